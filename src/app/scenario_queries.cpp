@@ -1,0 +1,191 @@
+// Queries of scenario scripts: each answers text compared word for word by `expect`.
+
+#include <map>
+
+#include "app/scenario_refs.hpp"
+#include "app/scenario_runner.hpp"
+#include "app/value_text.hpp"
+#include "engine/audio.hpp"
+#include "engine/device_headless.hpp"
+#include "engine/number_format.hpp"
+#include "engine/reflection.hpp"
+#include "engine/runtime.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/store.hpp"
+#include "engine/widgets.hpp"
+
+namespace scenario {
+
+using namespace engine;
+
+namespace {
+
+// Words each query takes, its name included; 0 means "all the words there are".
+const std::map<std::string, size_t, std::less<>> kArity = {
+    {"store", 2},        {"active", 2},        {"active-self", 2},      {"exists", 2},
+    {"text", 2},         {"color", 2},         {"fill", 2},             {"interactable", 2},
+    {"scale", 2},        {"position", 2},      {"rotation", 2},         {"field", 3},
+    {"static", 3},       {"result", 0},        {"count", 2},            {"scene", 1},
+    {"timescale", 1},    {"time", 1},          {"quality", 1},          {"vsync", 1},
+    {"antialiasing", 1}, {"resolution", 1},    {"urls", 1},             {"url-count", 1},
+    {"vibrations", 1},   {"video", 1},         {"music", 1},            {"music-volume", 1},
+    {"playing", 2},      {"animation", 2},     {"ads-requests", 2},     {"ads-shown", 2},
+    {"ad-on-screen", 1}, {"banner-on-screen", 2}};
+
+// Queries of the language whose game parts are not built yet.
+const std::vector<std::string> kNotYet = {"animation", "ads-requests", "ads-shown",
+                                          "ad-on-screen", "banner-on-screen"};
+
+std::string stored_text(Store& store, const std::string& key) {
+    auto v = store.get(key);
+    if (!v) return "absent";
+    switch (v->type) {
+        case StoredType::Int: return format_number(v->i);
+        case StoredType::Float: return format_number(v->f);
+        case StoredType::String: return v->s;
+    }
+    return "absent";
+}
+
+std::string vec3_text(glm::vec3 v) { return format_vec3(v.x, v.y, v.z); }
+
+AudioSource* music_source() {
+    const TypeInfo* t = TypeRegistry::instance().find("SoundManager_Script");
+    if (!t) return nullptr;
+    AudioSource* found = nullptr;
+    runtime().world().for_each_object([&](Object& o) {
+        if (found || o.destroy_pending()) return;
+        for (auto& c : o.components())
+            if (c->type() == t && o.child(0)) {
+                found = o.child(0)->get_component<AudioSource>();
+                return;
+            }
+    });
+    return found;
+}
+
+}  // namespace
+
+size_t Runner::query_arity(Words words) const {
+    auto it = kArity.find(words[0]);
+    if (it == kArity.end()) throw ScriptError(line_, "unknown query: " + words[0]);
+    return it->second == 0 ? words.size() - 1 : it->second;
+}
+
+std::string Runner::query(Words words) {
+    if (words.empty()) error("a query is missing");
+    const std::string& q = words[0];
+    size_t arity = query_arity(words);
+    if (kArity.at(q) != 0 && words.size() != arity)
+        error("query " + q + " takes " + std::to_string(arity - 1) + " words");
+    for (auto& n : kNotYet)
+        if (q == n) error("not available yet: " + q);
+
+    if (q == "store") return stored_text(*store_, words[1]);
+    Runtime& rt = game();
+    if (q == "scene") return rt.scenes().active_name();
+    if (q == "timescale") return format_number(rt.clock().time_scale());
+    if (q == "time") return format_number(static_cast<float>(rt.clock().time()));  // as a float, like the engine's own clock
+    if (q == "quality") return format_number(rt.device().quality_level());
+    if (q == "vsync") return format_number(rt.device().vsync_count());
+    if (q == "antialiasing") return format_number(rt.device().antialiasing());
+    if (q == "resolution") {
+        auto r = rt.device().render_resolution();
+        return std::to_string(r.width) + " " + std::to_string(r.height) + " " +
+               (rt.device().fullscreen() ? "fullscreen" : "windowed");
+    }
+    if (q == "urls") {
+        const auto& links = device_->opened_links();
+        if (links.empty()) return "none";
+        std::string s;
+        for (size_t i = 0; i < links.size(); ++i) s += (i ? " | " : "") + links[i];
+        return s;
+    }
+    if (q == "url-count") return std::to_string(device_->opened_links().size());
+    if (q == "vibrations") return std::to_string(device_->vibration_count());
+    if (q == "video") {
+        auto v = device_->last_video();
+        return v ? *v : "none";
+    }
+    if (q == "music" || q == "music-volume") {
+        AudioSource* s = music_source();
+        if (!s) return "none";
+        if (q == "music-volume") return format_number(s->volume);
+        return s->clip ? s->clip->name : "none";
+    }
+    if (q == "count") {
+        const TypeInfo* t = TypeRegistry::instance().find(words[1]);
+        if (!t) error("unknown component type " + words[1]);
+        int n = 0;
+        rt.world().for_each_object([&](Object& o) {
+            if (o.destroy_pending()) return;
+            for (auto& c : o.components())
+                if (!c->destroyed() && c->type() == t) ++n;
+        });
+        return std::to_string(n);
+    }
+    if (q == "static") {
+        const TypeInfo* t = TypeRegistry::instance().find(words[1]);
+        if (!t) error("unknown class " + words[1]);
+        const StaticInfo* s = t->static_member(words[2]);
+        if (!s) error("no class-wide member " + words[2] + " on " + words[1]);
+        return value_text(s->get(), s->type);
+    }
+    if (q == "result") {
+        if (words.size() < 3) error("expected result CLASS OPERATION [ARG...]");
+        const TypeInfo* t = TypeRegistry::instance().find(words[1]);
+        if (!t) error("unknown class " + words[1]);
+        const OpInfo* op = t->op(words[2], words.size() - 3);
+        if (!op) error("no operation " + words[2] + " on " + words[1]);
+        if (op->result.kind == Kind::None) error(words[1] + "." + words[2] + " answers nothing");
+        auto args = arguments(op->params, words.subspan(3));
+        return value_text(op->invoke(nullptr, args), op->result);
+    }
+
+    // The rest name an object or a component.
+    Target t = resolve_ref(words[1]);
+    Object* o = t.as_object();
+    if (q == "exists") return o && !o->destroyed() ? "true" : "false";
+    if (!t.found()) return "none";
+    if (q == "field") {
+        if (!t.component) error("field needs a component reference: " + words[1]);
+        const FieldInfo* f = t.component->type()->field(words[2]);
+        if (!f) error("no field " + words[2] + " on " + t.component->type()->name);
+        return value_text(f->get(*t.component), f->type);
+    }
+    if (!o) return "none";
+    if (q == "active") return o->active_in_hierarchy() ? "true" : "false";
+    if (q == "active-self") return o->active_self() ? "true" : "false";
+    if (q == "scale") return vec3_text(o->transform().local_scale());
+    if (q == "position") return vec3_text(o->transform().position());
+    if (q == "rotation") return vec3_text(o->transform().euler_angles());
+    if (q == "text") {
+        Text* text = t.get<Text>();
+        return text ? text->text : "none";
+    }
+    if (q == "color") {
+        Color c;
+        if (Text* text = t.get<Text>())
+            c = text->color;
+        else if (Image* img = t.get<Image>())
+            c = img->color;
+        else
+            return "none";
+        return format_decimals3_list({c.r, c.g, c.b, c.a});
+    }
+    if (q == "fill") {
+        Image* img = t.get<Image>();
+        return img ? format_decimals3(img->fill_amount) : "none";
+    }
+    if (q == "interactable") {
+        Button* b = t.get<Button>();
+        return b ? (b->interactable ? "true" : "false") : "none";
+    }
+    if (q == "playing") {
+        AudioSource* s = t.get<AudioSource>();
+        return s ? (s->is_playing() ? "true" : "false") : "none";
+    }
+    error("unknown query: " + q);
+}
+
+}  // namespace scenario

@@ -1,0 +1,462 @@
+#include "app/scenario_runner.hpp"
+
+#include <cmath>
+
+#include "app/scenario_refs.hpp"
+#include "app/value_text.hpp"
+#include "engine/device_headless.hpp"
+#include "engine/number_format.hpp"
+#include "engine/reflection.hpp"
+#include "engine/runtime.hpp"
+#include "engine/scene_def.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/store.hpp"
+#include "engine/widgets.hpp"
+
+namespace scenario {
+
+using namespace engine;
+
+namespace {
+
+// Commands of the script language whose game parts are not built yet.
+const std::vector<std::string> kNotYet = {"ads", "player", "move", "ad", "low-memory"};
+
+std::string join(std::span<const std::string> words, size_t from = 0) {
+    std::string s;
+    for (size_t i = from; i < words.size(); ++i) s += (i > from ? " " : "") + words[i];
+    return s;
+}
+
+LocalTime to_local_time(const ClockSetting& c) {
+    using namespace std::chrono;
+    local_days day{year{c.year} / month{static_cast<unsigned>(c.month)} /
+                   std::chrono::day{static_cast<unsigned>(c.day)}};
+    return LocalTime(duration_cast<milliseconds>(day.time_since_epoch() + hours{c.hour} +
+                                                 minutes{c.minute} + seconds{c.second}));
+}
+
+}  // namespace
+
+Runner::Runner(Options options, std::ostream& out)
+    : options_(std::move(options)), out_(out), report_(out) {
+    store_ = std::shared_ptr<Store>(make_memory_store());
+    device_ = std::make_shared<HeadlessDevice>(
+        [](std::string_view line) { engine::log(line); });  // the running game's log
+}
+
+Runner::~Runner() { end_run(); }
+
+[[noreturn]] void Runner::error(const std::string& reason) { throw ScriptError(line_, reason); }
+
+void Runner::fail(const std::string& expected, const std::string& found) {
+    report_.fail(line_, expected, found);
+}
+
+void Runner::pass() { report_.pass(); }
+
+Runtime& Runner::game() {
+    if (!rt_) error("the game is not running (launch first)");
+    return *rt_;
+}
+
+int Runner::run(std::string_view script) {
+    try {
+        for (const Line& line : parse_script(script)) execute(line);
+    } catch (const ScriptError& e) {
+        report_.error(e.line, e.what());
+        out_.flush();
+        return report_.exit_code();
+    }
+    end_run();
+    out_ << report_.closing_line() << "\n";
+    out_.flush();
+    return report_.exit_code();
+}
+
+void Runner::execute(const Line& line) {
+    line_ = line.number;
+    if (options_.verbose) out_ << "> " << join(line.words) << "\n";
+    const std::string& cmd = line.words[0];
+    Words args = Words(line.words).subspan(1);
+    for (auto& n : kNotYet)
+        if (cmd == n) error("not available yet: " + cmd);
+    try {
+        static const std::vector<std::string> setup = {"store", "seed", "clock", "device",
+                                                       "frame-time"};
+        static const std::vector<std::string> checks = {"expect", "print", "expect-log",
+                                                        "expect-no-log", "expect-log-count"};
+        if (std::find(setup.begin(), setup.end(), cmd) != setup.end())
+            setup_command(cmd, args);
+        else if (std::find(checks.begin(), checks.end(), cmd) != checks.end())
+            check_command(cmd, args);
+        else
+            run_command(cmd, args);
+    } catch (const BadReference& e) {
+        error(e.what());
+    } catch (const LoadError& e) {
+        error(e.what());
+    }
+}
+
+// --- set-up ----------------------------------------------------------------------------------
+
+void Runner::setup_command(const std::string& cmd, Words args) {
+    auto need = [&](size_t n) {
+        if (args.size() != n) error(cmd + " takes " + std::to_string(n) + " words");
+    };
+    if (cmd == "store") {
+        if (args.empty()) error("store needs a sub-command");
+        const std::string& sub = args[0];
+        if (sub == "clear") {
+            need(1);
+            store_->clear();
+        } else if (sub == "delete") {
+            need(2);
+            store_->delete_key(args[1]);
+        } else if (sub == "set-int") {
+            need(3);
+            auto v = parse_int32(args[2]);
+            if (!v) error("bad number: " + args[2]);
+            store_->set_int(args[1], *v);
+        } else if (sub == "set-float") {
+            need(3);
+            auto v = parse_float(args[2]);
+            if (!v) error("bad number: " + args[2]);
+            store_->set_float(args[1], *v);
+        } else if (sub == "set-string") {
+            need(3);
+            store_->set_string(args[1], args[2]);
+        } else {
+            error("unknown store command: " + sub);
+        }
+    } else if (cmd == "seed") {
+        need(1);
+        auto v = parse_int32(args[0]);
+        if (!v || *v < 0) error("bad seed: " + args[0]);
+        seed_ = static_cast<uint32_t>(*v);
+        if (rt_) rt_->device().random() = Random(seed_);
+    } else if (cmd == "frame-time") {
+        need(1);
+        auto v = parse_double(args[0]);
+        if (!v || *v <= 0) error("bad frame time: " + args[0]);
+        frame_time_ = *v;
+    } else if (cmd == "clock") {
+        if (args.empty()) error("clock needs set or advance");
+        if (args[0] == "set") {
+            auto setting = parse_clock_set(args.subspan(1));
+            if (!setting) error("expected clock set YYYY-MM-DDTHH:MM:SS ZONE");
+            try {
+                device_->scripted_clock().set(to_local_time(*setting), setting->zone);
+            } catch (const ClockError& e) {
+                error(e.what());
+            }
+        } else if (args[0] == "advance") {
+            if (args.size() != 2) error("expected clock advance DURATION");
+            auto d = parse_duration(args[1]);
+            if (!d) error("bad duration: " + args[1]);
+            device_->scripted_clock().advance(*d);
+        } else {
+            error("unknown clock command: " + args[0]);
+        }
+    } else if (cmd == "device") {
+        if (args.empty()) error("device needs memory or resolution");
+        if (args[0] == "memory") {
+            if (args.size() != 2) error("expected device memory MB");
+            auto v = parse_int32(args[1]);
+            if (!v || *v <= 0) error("bad memory size: " + args[1]);
+            device_->set_system_memory_mb(*v);
+        } else if (args[0] == "resolution") {
+            if (args.size() != 3) error("expected device resolution W H");
+            auto w = parse_int32(args[1]), h = parse_int32(args[2]);
+            if (!w || !h || *w <= 0 || *h <= 0) error("bad resolution");
+            device_->set_display_resolution({*w, *h});
+        } else {
+            error("unknown device command: " + args[0]);
+        }
+    }
+}
+
+// --- running ---------------------------------------------------------------------------------
+
+void Runner::launch(Words args) {
+    if (args.size() > 1) error("launch takes at most a scene");
+    device_->restart();
+    RunConfig config;
+    config.content_dir = options_.content_dir;
+    config.store = store_;
+    config.device = device_;
+    config.seed = seed_;
+    rt_ = std::make_unique<Runtime>(config);
+    rt_->log().add_sink([this](std::string_view line) {
+        log_.emplace_back(line);
+        out_ << "log: " << line << "\n";
+    });
+    int index = 0;
+    if (!args.empty()) {
+        if (auto n = parse_int32(args[0]))
+            index = *n;
+        else if ((index = rt_->scenes().index_of(args[0])) < 0)
+            error("no scene named " + args[0] + " in the build");
+    }
+    try {
+        rt_->launch(index);
+    } catch (const LoadError& e) {
+        end_run();
+        error(e.what());
+    }
+}
+
+void Runner::end_run() {
+    rt_.reset();
+    release_after_frame_.clear();
+    release_pointer_after_frame_ = false;
+}
+
+void Runner::frame() {
+    Runtime& rt = game();
+    rt.run_frame(frame_time_);
+    device_->scripted_clock().advance(frame_time_);
+    for (Key k : release_after_frame_) rt.input().queue_key(k, false);
+    release_after_frame_.clear();
+    if (release_pointer_after_frame_) {
+        rt.input().queue_pointer(rt.input().pointer_position(), false);
+        release_pointer_after_frame_ = false;
+    }
+}
+
+void Runner::frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+}
+
+int Runner::frames_for(double seconds) const {
+    int n = static_cast<int>(std::ceil(seconds / frame_time_ - 1e-9));
+    return n < 1 ? 1 : n;
+}
+
+std::vector<Value> Runner::arguments(const std::vector<TypeDesc>& params, Words words) {
+    if (words.size() != params.size())
+        error("expected " + std::to_string(params.size()) + " arguments, found " +
+              std::to_string(words.size()));
+    std::vector<Value> out;
+    for (size_t i = 0; i < params.size(); ++i) {
+        std::string why;
+        auto v = value_from_text(
+            words[i], params[i],
+            [](const std::string& ref) -> std::optional<Value> {
+                Target t = resolve_ref(ref);
+                if (t.component) return Value(t.component->ref<Component>());
+                if (t.object) return Value(t.object->ref());
+                return std::nullopt;
+            },
+            why);
+        if (!v) error(why);
+        out.push_back(*v);
+    }
+    return out;
+}
+
+void Runner::run_command(const std::string& cmd, Words args) {
+    auto need = [&](size_t n) {
+        if (args.size() != n) error(cmd + " takes " + std::to_string(n) + " words");
+    };
+    auto target = [&](const std::string& ref) {
+        Target t = resolve_ref(ref);
+        return t;
+    };
+    if (cmd == "launch") {
+        if (rt_) error("the game is already running (relaunch restarts it)");
+        launch(args);
+    } else if (cmd == "relaunch") {
+        end_run();
+        launch(args);
+    } else if (cmd == "frames") {
+        need(1);
+        auto n = parse_int32(args[0]);
+        if (!n || *n < 0) error("bad frame count: " + args[0]);
+        frames(*n);
+    } else if (cmd == "wait") {
+        need(1);
+        auto s = parse_double(args[0]);
+        if (!s || *s < 0) error("bad seconds: " + args[0]);
+        frames(frames_for(*s));
+    } else if (cmd == "wait-until") {
+        if (args.size() < 2) error("expected wait-until QUERY VALUE [TIMEOUT_S]");
+        size_t arity = query_arity(args);
+        if (args.size() < arity + 1 || args.size() > arity + 2)
+            error("expected wait-until QUERY VALUE [TIMEOUT_S]");
+        Words q = args.subspan(0, arity);
+        const std::string& want = args[arity];
+        double timeout = 600;
+        if (args.size() == arity + 2) {
+            auto t = parse_double(args[arity + 1]);
+            if (!t || *t < 0) error("bad timeout: " + args[arity + 1]);
+            timeout = *t;
+        }
+        int limit = frames_for(timeout);
+        std::string found = query(q);
+        for (int i = 0; found != want && i < limit; ++i) {
+            frame();
+            found = query(q);
+        }
+        if (found != want) fail(join(q) + " " + want, found);
+    } else if (cmd == "key" || cmd == "hold") {
+        if (args.empty()) error(cmd + " needs a key");
+        auto k = key_from_name(args[0]);
+        if (!k) error("unknown key: " + args[0]);
+        game().input().queue_key(*k, true);
+        if (cmd == "key") {
+            need(1);
+            release_after_frame_.push_back(*k);
+        } else {
+            need(2);
+            auto s = parse_double(args[1]);
+            if (!s || *s < 0) error("bad seconds: " + args[1]);
+            frames(frames_for(*s));
+            game().input().queue_key(*k, false);
+        }
+    } else if (cmd == "click") {
+        need(1);
+        game();
+        Target t = target(args[0]);
+        Button* b = t.get<Button>();
+        if (!b) {
+            fail("a button at " + args[0], t.found() ? "no button" : "none");
+        } else if (!b->object().active_in_hierarchy()) {
+            fail("an active button at " + args[0], "inactive");
+        } else if (!b->interactable || !b->enabled()) {
+            fail("an interactable button at " + args[0], "not interactable");
+        } else {
+            b->press();
+        }
+    } else if (cmd == "slide") {
+        need(2);
+        game();
+        Slider* s = target(args[0]).get<Slider>();
+        auto v = parse_float(args[1]);
+        if (!v) error("bad number: " + args[1]);
+        if (!s)
+            fail("a slider at " + args[0], "none");
+        else
+            s->set_value(*v);
+    } else if (cmd == "tap") {
+        need(2);
+        auto x = parse_float(args[0]), y = parse_float(args[1]);
+        if (!x || !y) error("bad position");
+        game().input().queue_pointer({*x, *y}, true);
+        release_pointer_after_frame_ = true;
+    } else if (cmd == "drag") {
+        need(5);
+        float p[4];
+        for (int i = 0; i < 4; ++i) {
+            auto v = parse_float(args[i]);
+            if (!v) error("bad position");
+            p[i] = *v;
+        }
+        auto s = parse_double(args[4]);
+        if (!s || *s < 0) error("bad seconds: " + args[4]);
+        Input& in = game().input();
+        in.queue_pointer({p[0], p[1]}, true);
+        frame();
+        int n = frames_for(*s);
+        for (int i = 1; i <= n; ++i) {
+            float t = static_cast<float>(i) / n;
+            in.queue_pointer_move({p[0] + (p[2] - p[0]) * t, p[1] + (p[3] - p[1]) * t});
+            frame();
+        }
+        in.queue_pointer({p[2], p[3]}, false);
+        frame();
+    } else if (cmd == "call" || cmd == "call-static") {
+        if (args.size() < 2) error("expected " + cmd + " REF OPERATION [ARG...]");
+        game();
+        Component* c = nullptr;
+        const TypeInfo* type = nullptr;
+        if (cmd == "call") {
+            Target t = target(args[0]);
+            c = t.component;
+            if (!c) {
+                if (!t.found()) error("no component at " + args[0]);
+                error("call needs a component reference, not an object: " + args[0]);
+            }
+            type = c->type();
+        } else {
+            type = TypeRegistry::instance().find(args[0]);
+            if (!type) error("unknown class " + args[0]);
+        }
+        const OpInfo* op = type->op(args[1], args.size() - 2);
+        if (!op) error("no operation " + args[1] + " on " + type->name);
+        auto values = arguments(op->params, args.subspan(2));
+        Value answer = op->invoke(c, values);
+        if (op->result.kind != Kind::None) out_ << "= " << value_text(answer, op->result) << "\n";
+    } else if (cmd == "set") {
+        need(3);
+        game();
+        Target t = target(args[0]);
+        if (!t.component) error("set needs a component reference: " + args[0]);
+        const FieldInfo* f = t.component->type()->field(args[1]);
+        if (!f) error("no field " + args[1] + " on " + t.component->type()->name);
+        auto v = arguments({f->type}, args.subspan(2));
+        f->set(*t.component, v[0]);
+    } else if (cmd == "activate" || cmd == "deactivate" || cmd == "show") {
+        need(1);
+        game();
+        Object* o = target(args[0]).as_object();
+        if (!o) error("no object at " + args[0]);
+        if (cmd == "show") {
+            std::vector<Object*> chain;
+            for (Object* x = o; x; x = x->parent()) chain.push_back(x);
+            for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->set_active(true);
+        } else {
+            o->set_active(cmd == "activate");
+        }
+    } else {
+        error("unknown command: " + cmd);
+    }
+}
+
+// --- checks ----------------------------------------------------------------------------------
+
+void Runner::check_command(const std::string& cmd, Words args) {
+    if (cmd == "expect") {
+        auto parts = split_expect(args);
+        if (!parts) error("expected expect QUERY VALUE");
+        std::string found = query(parts->query);
+        if (found == parts->value)
+            pass();
+        else
+            fail(join(parts->query) + " " + parts->value, found);
+    } else if (cmd == "print") {
+        if (args.empty()) error("print needs a query");
+        out_ << "= " << query(args) << "\n";
+    } else if (cmd == "expect-log") {
+        std::string text = join(args);
+        size_t i = log_cursor_;
+        while (i < log_.size() && log_[i] != text) ++i;
+        if (i < log_.size()) {
+            log_cursor_ = i + 1;
+            pass();
+        } else {
+            fail("log line \"" + text + "\"", "not written");
+        }
+    } else if (cmd == "expect-no-log") {
+        std::string text = join(args);
+        bool seen = false;
+        for (size_t i = log_cursor_; i < log_.size(); ++i) seen = seen || log_[i] == text;
+        if (seen)
+            fail("no log line \"" + text + "\"", "written");
+        else
+            pass();
+    } else if (cmd == "expect-log-count") {
+        if (args.size() < 2) error("expected expect-log-count TEXT N");
+        auto n = parse_int32(args.back());
+        if (!n) error("bad count: " + args.back());
+        std::string text = join(args.subspan(0, args.size() - 1));
+        int count = static_cast<int>(std::count(log_.begin(), log_.end(), text));
+        if (count == *n)
+            pass();
+        else
+            fail(std::to_string(*n) + " lines \"" + text + "\"", std::to_string(count));
+    }
+}
+
+}  // namespace scenario

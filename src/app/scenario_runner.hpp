@@ -1,0 +1,79 @@
+#pragma once
+// Plays a scenario script against the game, headless and deterministic: each frame lasts the
+// script's frame time, the device clock moves with the frames, no wall clock is read.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/scenario_script.hpp"
+#include "engine/input.hpp"
+#include "engine/value.hpp"
+
+namespace engine {
+class Runtime;
+class Store;
+class HeadlessDevice;
+class ScriptedClock;
+}  // namespace engine
+
+namespace scenario {
+
+class Runner {
+public:
+    struct Options {
+        std::filesystem::path content_dir;
+        bool verbose = false;
+    };
+    Runner(Options options, std::ostream& out);
+    ~Runner();
+
+    // Runs the whole script; answers the exit code (0 all passed, 1 a check failed, 2 a script
+    // error).
+    int run(std::string_view script);
+
+private:
+    using Words = std::span<const std::string>;
+    void execute(const Line& line);
+    void setup_command(const std::string& cmd, Words args);
+    void run_command(const std::string& cmd, Words args);
+    void check_command(const std::string& cmd, Words args);
+
+    // Queries: the answer, or "none" for what names nothing. Throws ScriptError for bad ones.
+    std::string query(Words words);
+    size_t query_arity(Words words) const;
+
+    void launch(Words args);
+    void end_run();
+    void frame();
+    void frames(int n);
+    int frames_for(double seconds) const;
+    engine::Runtime& game();
+    [[noreturn]] void error(const std::string& reason);
+    void fail(const std::string& expected, const std::string& found);
+    void pass();
+    std::vector<engine::Value> arguments(const std::vector<engine::TypeDesc>& params,
+                                         Words words);
+
+    Options options_;
+    std::ostream& out_;
+    Report report_;
+    int line_ = 0;
+    std::shared_ptr<engine::Store> store_;
+    std::shared_ptr<engine::HeadlessDevice> device_;
+    std::unique_ptr<engine::Runtime> rt_;
+    uint32_t seed_ = 1;
+    double frame_time_ = 1.0 / 60.0;
+    std::vector<std::string> log_;  // every line of every run of the script
+    size_t log_cursor_ = 0;
+    std::vector<engine::Key> release_after_frame_;
+    bool release_pointer_after_frame_ = false;
+};
+
+}  // namespace scenario

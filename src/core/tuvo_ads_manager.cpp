@@ -1,0 +1,80 @@
+#include "core/tuvo_ads_manager.hpp"
+
+#include <string>
+
+#include "ads/ad_mob_manager.hpp"
+#include "engine/log.hpp"
+#include "engine/reflection.hpp"
+
+namespace curbside {
+
+namespace {
+
+TuvoAdsManager::ProviderLookup g_lookup = &AdMobManager::sharedManager;
+
+AdProvider* provider() { return g_lookup(); }
+
+}  // namespace
+
+void TuvoAdsManager::setProviderLookup(ProviderLookup lookup) {
+    g_lookup = lookup ? lookup : &AdMobManager::sharedManager;
+}
+
+void TuvoAdsManager::log(std::string_view msg) {
+    engine::log("Tuvo Plugin::" + std::string(msg));
+}
+
+void TuvoAdsManager::InitializeAds(bool consent, AdCallback callBack) {
+    log("Initialize Calling");
+    if (AdProvider* p = provider()) p->initializeAds(consent, std::move(callBack));
+    log("Initialize Called");
+}
+
+void TuvoAdsManager::ShowBannerAd(BannerSize size, BannerPosition position) {
+    log("ShowBanner Called");
+    if (AdProvider* p = provider()) p->ShowBannerAd(size, position);
+}
+
+void TuvoAdsManager::HideBannerAd() {
+    log("HideBanner Called");
+    if (AdProvider* p = provider()) p->HideBannerAd();
+}
+
+void TuvoAdsManager::ShowRectBanner(BannerSize size, BannerPosition position) {
+    log("ShowLargeBanner Called");
+    if (AdProvider* p = provider()) p->ShowLargeBannerAd(size, position);
+}
+
+void TuvoAdsManager::HideLargeBanner() {
+    log("HideLargeBanner Called");
+    if (AdProvider* p = provider()) p->HideLargeBannerAd();
+}
+
+void TuvoAdsManager::ShowInterstitialAd() {
+    log("InterstitialAd Called");
+    // The provider's show asks availability again before it shows.
+    if (AdProvider* p = provider(); p && p->isInterstitialAdAvailable()) p->ShowInterstitialAd();
+}
+
+void TuvoAdsManager::ShowRewardedAd(AdCallback callback, AdCallback noVideoAvailable) {
+    log("RewardedAd Called");
+    if (AdProvider* p = provider(); p && p->isRewardedAdAvailable()) {
+        p->ShowRewardedAd(std::move(callback));
+        return;
+    }
+    if (noVideoAvailable) noVideoAvailable();
+}
+
+// Scripts reach the operations without callbacks (a scene or a script has no action to give).
+static const engine::Register<TuvoAdsManager> registration("TuvoAdsManager", [](auto& t) {
+    t.static_op("InitializeAds", +[](bool consent) { TuvoAdsManager::InitializeAds(consent); });
+    t.static_op("ShowBannerAd", &TuvoAdsManager::ShowBannerAd);
+    t.static_op("HideBannerAd", &TuvoAdsManager::HideBannerAd);
+    t.static_op("ShowRectBanner", &TuvoAdsManager::ShowRectBanner);
+    t.static_op("HideLargeBanner", &TuvoAdsManager::HideLargeBanner);
+    t.static_op("ShowInterstitialAd", &TuvoAdsManager::ShowInterstitialAd);
+    t.static_op("ShowRewardedAd", +[] { TuvoAdsManager::ShowRewardedAd({}, {}); });
+    t.static_op("log", +[](std::string msg) { TuvoAdsManager::log(msg); });
+});
+
+}  // namespace curbside

@@ -1,0 +1,36 @@
+#pragma once
+// The ad facade: the only way game code reaches ads. Every operation writes its log line
+// ("Tuvo Plugin::" and the message) and then forwards to the ad provider, asked afresh on
+// every call. With no provider, each operation writes its line(s) and does nothing else: no
+// ad shows, a rewarded request runs its no-video action, an initialisation callback never
+// runs. Class-wide only, main thread only.
+
+#include <string_view>
+
+#include "core/ad_provider.hpp"
+
+namespace curbside {
+
+class TuvoAdsManager {
+public:
+    TuvoAdsManager() = delete;
+
+    static void InitializeAds(bool consent, AdCallback callBack = {});
+    static void ShowBannerAd(BannerSize size, BannerPosition position);
+    static void HideBannerAd();
+    static void ShowRectBanner(BannerSize size, BannerPosition position);
+    static void HideLargeBanner();
+    // Shows only when the provider has one loaded; asking starts a load otherwise.
+    static void ShowInterstitialAd();
+    // A video available: the provider keeps `callback` for the reward. None available (or no
+    // provider): `noVideoAvailable` runs at once, `callback` is dropped.
+    static void ShowRewardedAd(AdCallback callback, AdCallback noVideoAvailable = {});
+    static void log(std::string_view msg);
+
+    // Where the facade finds its provider: the ad manager's lookup unless replaced (tests
+    // put a fake provider behind the facade). nullptr puts the ad manager's lookup back.
+    using ProviderLookup = AdProvider* (*)();
+    static void setProviderLookup(ProviderLookup lookup);
+};
+
+}  // namespace curbside

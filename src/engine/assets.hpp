@@ -1,0 +1,41 @@
+#pragma once
+// The named assets of one run, read from <content>/assets.json on first use:
+//   {"textures": {"Skin0": {"color": [1,0,0,1], "file": "images/skin0.png"}},
+//    "sprites": {...}, "materials": {"Driver": {"color": [...], "main_texture": "Skin0",
+//    "textures": {"_DetailAlbedoMap": "Skin0"}}}, "clips": {"Click": {"file": "...",
+//    "length": 0.2}}}
+// Prefabs are files under <content>/, named by their path ("prefabs/zone.json").
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/asset.hpp"
+
+namespace engine {
+
+class Assets {
+public:
+    explicit Assets(std::filesystem::path content_dir) : dir_(std::move(content_dir)) {}
+
+    // The asset of that kind and name; throws LoadError naming assets.json when unknown.
+    std::shared_ptr<Asset> find(std::string_view kind, const std::string& name);
+    template <class A>
+    std::shared_ptr<A> get(const std::string& name) {
+        return std::static_pointer_cast<A>(find(A::kKind, name));
+    }
+    std::shared_ptr<Prefab> prefab(const std::string& file);
+    const std::filesystem::path& dir() const { return dir_; }
+
+private:
+    void load_table();
+    std::filesystem::path dir_;
+    bool loaded_ = false;
+    std::map<std::string, std::map<std::string, std::shared_ptr<Asset>>, std::less<>> table_;
+    std::map<std::string, std::shared_ptr<Prefab>> prefabs_;
+    std::vector<std::string> prefab_stack_;  // files being read, to refuse a prefab in itself
+};
+
+}  // namespace engine

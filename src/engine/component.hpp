@@ -1,0 +1,80 @@
+#pragma once
+// A component: a class attached to an object that the runtime calls at fixed moments.
+//   awake        once, when its object is first active in the hierarchy
+//   onEnable     right after awake, and at every later activation, inside the activating call
+//   start        once, before its first update, in the next start phase after it was enabled
+//   update       every frame while enabled and active
+//   fixedUpdate  every fixed physics step
+//   onTrigger*   after each physics step (enter/exit per change, stay per step per collider)
+//   onDisable    when deactivated or before destruction
+//   onDestroy    when destroyed (only if awake ran)
+// A component whose object is marked for destruction gets no further calls but onDisable and
+// onDestroy.
+
+#include <memory>
+
+#include "engine/handle.hpp"
+#include "engine/routine.hpp"
+
+namespace engine {
+
+class Object;
+class Transform;
+class Collider;
+struct TypeInfo;
+
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Object& object() const { return *object_; }
+    Transform& transform() const;
+    bool has_object() const { return object_ != nullptr; }
+
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool enabled);
+    bool is_active_and_enabled() const;
+    bool destroyed() const { return destroyed_; }
+
+    // The registered type, or nullptr for a type that never registered.
+    const TypeInfo* type() const;
+
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+    // Runs the routine synchronously to its first wait; it is then resumed by the frame loop
+    // until it ends or this component's object is deactivated or destroyed. On an object that
+    // is not active in the hierarchy, logs a line and does nothing.
+    void start_routine(Routine routine);
+    void stop_all_routines();
+
+    template <class T = Component>
+    ComponentRef<T> ref() {
+        return ComponentRef<T>(shared_from_this(), dynamic_cast<T*>(this));
+    }
+
+private:
+    friend class Object;
+    friend class World;
+    Object* object_ = nullptr;
+    mutable const TypeInfo* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enable_called_ = false;  // onEnable ran and onDisable has not since
+    bool start_queued_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace engine

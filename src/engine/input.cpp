@@ -1,0 +1,46 @@
+#include "engine/input.hpp"
+
+#include <array>
+#include <string>
+
+namespace engine {
+
+std::optional<Key> key_from_name(std::string_view name) {
+    static const std::array<std::string_view, 7> named = {"Escape", "Left", "Right", "Up",
+                                                          "Down",   "Return", "Space"};
+    for (size_t i = 0; i < named.size(); ++i)
+        if (name == named[i]) return static_cast<Key>(i);
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
+        return static_cast<Key>(static_cast<int>(Key::A) + (name[0] - 'A'));
+    return std::nullopt;
+}
+
+void Input::begin_frame() {
+    down_.reset();
+    up_.reset();
+    pointer_down_ = pointer_up_ = false;
+    for (const Event& e : queued_) {
+        switch (e.type) {
+            case Event::KeyEvent:
+                if (e.down && !held_[index(e.key)]) down_[index(e.key)] = true;
+                if (!e.down && held_[index(e.key)]) up_[index(e.key)] = true;
+                held_[index(e.key)] = e.down;
+                break;
+            case Event::PointerEvent:
+                pointer_position_ = e.position;
+                if (e.down && !pointer_held_) {
+                    pointer_down_ = true;
+                    press_position_ = e.position;
+                }
+                if (!e.down && pointer_held_) pointer_up_ = true;
+                pointer_held_ = e.down;
+                break;
+            case Event::PointerMove:
+                pointer_position_ = e.position;
+                break;
+        }
+    }
+    queued_.clear();
+}
+
+}  // namespace engine

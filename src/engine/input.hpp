@@ -1,0 +1,68 @@
+#pragma once
+// Keys and pointer of the current frame. A front-end (the window or a scenario) queues key
+// and pointer events between frames; begin_frame applies them, so "went down this frame" is
+// true for exactly one frame. The pointer stands for the mouse or one touch; positions are
+// screen pixels with y counted from the bottom edge.
+
+#include <bitset>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+enum class Key {
+    Escape, Left, Right, Up, Down, Return, Space,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Count
+};
+
+std::optional<Key> key_from_name(std::string_view name);  // "Escape", "Left", "A", ...
+
+class Input {
+public:
+    // Queued by a front-end; applied at the next begin_frame, in order.
+    void queue_key(Key key, bool down) { queued_.push_back({Event::KeyEvent, key, down, {}}); }
+    void queue_pointer(glm::vec2 position, bool down) {
+        queued_.push_back({Event::PointerEvent, Key::Count, down, position});
+    }
+    void queue_pointer_move(glm::vec2 position) {
+        queued_.push_back({Event::PointerMove, Key::Count, false, position});
+    }
+
+    void begin_frame();
+
+    bool key_down(Key k) const { return down_[index(k)]; }  // went down this frame
+    bool key_up(Key k) const { return up_[index(k)]; }      // went up this frame
+    bool key_held(Key k) const { return held_[index(k)]; }
+    bool any_key_down() const { return down_.any(); }
+
+    bool pointer_down() const { return pointer_down_; }  // pressed this frame
+    bool pointer_up() const { return pointer_up_; }      // released this frame
+    bool pointer_held() const { return pointer_held_; }
+    glm::vec2 pointer_position() const { return pointer_position_; }
+    glm::vec2 pointer_press_position() const { return press_position_; }
+
+    // Set by the widget layer each frame: the pointer is over an active widget that takes it.
+    bool pointer_over_widget() const { return over_widget_; }
+    void set_pointer_over_widget(bool over) { over_widget_ = over; }
+
+private:
+    struct Event {
+        enum Type { KeyEvent, PointerEvent, PointerMove } type;
+        Key key;
+        bool down;
+        glm::vec2 position;
+    };
+    static size_t index(Key k) { return static_cast<size_t>(k); }
+    std::vector<Event> queued_;
+    std::bitset<static_cast<size_t>(Key::Count)> down_, up_, held_;
+    bool pointer_down_ = false, pointer_up_ = false, pointer_held_ = false;
+    bool over_widget_ = false;
+    glm::vec2 pointer_position_{0, 0};
+    glm::vec2 press_position_{0, 0};
+};
+
+}  // namespace engine

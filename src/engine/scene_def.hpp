@@ -1,0 +1,60 @@
+#pragma once
+// Definitions read from scene and prefab files, checked, before any live object exists.
+// A field keeps its JSON value; references in it are paths resolved when objects are built.
+// Paths are absolute within their scope: in a scene file "/Canvas/Dialog" starts at the
+// scene's roots; in a prefab file "/" is the prefab's root and "/Fill" its child.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+struct TypeInfo;
+struct FieldInfo;
+
+// Bad content: the message names the file, the object path and the field.
+struct LoadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// One prefab expansion (or the scene itself, when null): references resolve inside it.
+struct Scope {};
+
+struct FieldDef {
+    const FieldInfo* field = nullptr;
+    nlohmann::json value;
+    std::shared_ptr<Scope> scope;  // null: the scene's scope
+    std::string file;              // where it was written, for messages
+};
+
+struct ComponentDef {
+    const TypeInfo* type = nullptr;
+    bool enabled = true;
+    std::vector<FieldDef> fields;
+};
+
+struct ObjectDef {
+    std::string name;
+    std::string tag;
+    bool active = true;
+    glm::vec3 position{0, 0, 0};
+    glm::vec3 rotation{0, 0, 0};  // Euler degrees
+    glm::vec3 scale{1, 1, 1};
+    std::vector<ComponentDef> components;
+    std::vector<ObjectDef> children;
+    std::shared_ptr<Scope> scope_root;  // set on the root of a prefab expansion
+    std::string file;
+};
+
+struct SceneDef {
+    std::string name;
+    std::string file;
+    std::vector<ObjectDef> roots;
+};
+
+}  // namespace engine

@@ -1,0 +1,407 @@
+// Scene files.
+// Needs: the type registry (components and their fields), the run's assets, the world.
+// Gives: checked definitions (unknown component, unknown field, wrong value type, malformed
+// file: a LoadError naming file, object path and field), then unborn objects whose references
+// resolve inside their scope (the scene, or one prefab expansion).
+// How: a recursive reader with a depth limit; a prefab expands into a copy of its definition
+// with a fresh scope; building runs twice over the tree: make objects and components, then set
+// fields once every object of the tree exists.
+
+#include "engine/scene_loader.hpp"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/assets.hpp"
+#include "engine/reflection.hpp"
+#include "engine/runtime.hpp"
+#include "engine/value_json.hpp"
+#include "engine/world.hpp"
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+constexpr int kMaxDepth = 64;
+
+std::string where(const std::string& file, const std::string& path, const std::string& field) {
+    std::string s = file + ": " + (path.empty() ? "/" : path);
+    if (!field.empty()) s += ": " + field;
+    return s;
+}
+
+[[noreturn]] void fail(const std::string& file, const std::string& path,
+                       const std::string& field, const std::string& reason) {
+    throw LoadError(where(file, path, field) + ": " + reason);
+}
+
+json parse_json(std::string_view text, const std::string& file) {
+    try {
+        return json::parse(text.begin(), text.end());
+    } catch (const json::exception& e) {
+        fail(file, "", "", std::string("malformed file: ") + e.what());
+    }
+}
+
+json read_json(const std::filesystem::path& path, const std::string& label) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) fail(label, "", "", "cannot be read");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parse_json(ss.str(), label);
+}
+
+glm::vec3 vec3_of(const json& j, const std::string& file, const std::string& path,
+                  const char* key) {
+    if (!j.is_array() || j.size() != 3) fail(file, path, key, "expected [x, y, z]");
+    glm::vec3 v;
+    for (int i = 0; i < 3; ++i) {
+        if (!j[i].is_number()) fail(file, path, key, "expected [x, y, z]");
+        v[i] = j[i].get<float>();
+    }
+    return v;
+}
+
+class Reader {
+public:
+    Reader(Assets& assets, std::string file) : assets_(assets), file_(std::move(file)) {}
+
+    ObjectDef object(const json& j, const std::string& parent_path, int depth,
+                     const std::shared_ptr<Scope>& scope) {
+        if (depth > kMaxDepth)
+            fail(file_, parent_path, "", "objects nested deeper than " + std::to_string(kMaxDepth));
+        if (!j.is_object()) fail(file_, parent_path, "", "an object must be a JSON object");
+        std::string name = j.value("name", std::string());
+        if (j.contains("name") && !j["name"].is_string()) fail(file_, parent_path, "name", "expected a string");
+        std::string path = parent_path + "/" + name;
+
+        ObjectDef def;
+        if (j.contains("prefab")) {
+            if (!j["prefab"].is_string()) fail(file_, path, "prefab", "expected a file name");
+            def = expand_prefab(j["prefab"].get<std::string>(), path);
+            if (!name.empty()) def.name = name;
+            if (name.empty()) path = parent_path + "/" + def.name;
+        } else {
+            def.name = name;
+            def.file = file_;
+        }
+        for (auto& [key, v] : j.items()) {
+            if (key == "name" || key == "prefab" || key == "components" || key == "children" ||
+                key == "overrides")
+                continue;
+            if (key == "tag") {
+                if (!v.is_string()) fail(file_, path, key, "expected a string");
+                def.tag = v;
+            } else if (key == "active") {
+                if (!v.is_boolean()) fail(file_, path, key, "expected true or false");
+                def.active = v;
+            } else if (key == "position") {
+                def.position = vec3_of(v, file_, path, "position");
+            } else if (key == "rotation") {
+                def.rotation = vec3_of(v, file_, path, "rotation");
+            } else if (key == "scale") {
+                def.scale = vec3_of(v, file_, path, "scale");
+            } else {
+                fail(file_, path, key, "unknown key");
+            }
+        }
+        if (j.contains("overrides")) apply_overrides(def, j["overrides"], path, scope);
+        if (j.contains("components")) {
+            const json& list = j["components"];
+            if (!list.is_array()) fail(file_, path, "components", "expected a list");
+            for (auto& c : list) def.components.push_back(component(c, path, scope));
+        }
+        if (j.contains("children")) {
+            const json& list = j["children"];
+            if (!list.is_array()) fail(file_, path, "children", "expected a list");
+            for (auto& c : list) def.children.push_back(object(c, path, depth + 1, scope));
+        }
+        return def;
+    }
+
+private:
+    ComponentDef component(const json& j, const std::string& path,
+                           const std::shared_ptr<Scope>& scope) {
+        if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+            fail(file_, path, "components", "each component needs a \"type\"");
+        const std::string type = j["type"];
+        ComponentDef def;
+        def.type = TypeRegistry::instance().find(type);
+        if (!def.type || !def.type->create)
+            fail(file_, path, type, "unknown component type " + type);
+        for (auto& [key, v] : j.items()) {
+            if (key == "type") continue;
+            if (key == "enabled") {
+                if (!v.is_boolean()) fail(file_, path, type + ".enabled", "expected true or false");
+                def.enabled = v;
+                continue;
+            }
+            set_field(def, key, v, path, scope);
+        }
+        return def;
+    }
+
+    void set_field(ComponentDef& def, const std::string& key, const json& v,
+                   const std::string& path, const std::shared_ptr<Scope>& scope) {
+        const std::string label = def.type->name + "." + key;
+        const FieldInfo* f = def.type->field(key);
+        if (!f) fail(file_, path, label, "unknown field");
+        try {  // check the value now; references are resolved when built
+            JsonResolver check;
+            check.asset = [this](std::string_view kind, const std::string& name) {
+                return assets_.find(kind, name);
+            };
+            value_from_json(v, f->type, check);
+        } catch (const LoadError& e) {
+            fail(file_, path, label, e.what());
+        } catch (const std::runtime_error& e) {
+            fail(file_, path, label, e.what());
+        }
+        std::erase_if(def.fields, [f](const FieldDef& d) { return d.field == f; });
+        def.fields.push_back({f, v, scope, file_});
+    }
+
+    ObjectDef expand_prefab(const std::string& prefab_file, const std::string& path) {
+        std::shared_ptr<Prefab> prefab;
+        try {
+            prefab = assets_.prefab(prefab_file);
+        } catch (const LoadError& e) {
+            fail(file_, path, "prefab", e.what());
+        }
+        ObjectDef copy = *prefab->root;
+        auto fresh = std::make_shared<Scope>();
+        renew_scopes(copy, prefab->root->scope_root, fresh);
+        copy.scope_root = fresh;
+        return copy;
+    }
+
+    // A copy of a prefab gets scopes of its own, so its references resolve inside the copy.
+    static void renew_scopes(ObjectDef& def, const std::shared_ptr<Scope>& old_scope,
+                             const std::shared_ptr<Scope>& fresh) {
+        std::map<Scope*, std::shared_ptr<Scope>> renamed{{old_scope.get(), fresh}};
+        std::function<void(ObjectDef&)> walk = [&](ObjectDef& d) {
+            if (d.scope_root && d.scope_root != old_scope) {
+                auto& n = renamed[d.scope_root.get()];
+                if (!n) n = std::make_shared<Scope>();
+                d.scope_root = n;
+            }
+            for (auto& c : d.components)
+                for (auto& f : c.fields) {
+                    if (!f.scope) continue;
+                    auto& n = renamed[f.scope.get()];
+                    if (!n) n = std::make_shared<Scope>();
+                    f.scope = n;
+                }
+            for (auto& ch : d.children) walk(ch);
+        };
+        walk(def);
+    }
+
+    void apply_overrides(ObjectDef& def, const json& overrides, const std::string& path,
+                         const std::shared_ptr<Scope>& scope) {
+        if (!overrides.is_object()) fail(file_, path, "overrides", "expected an object");
+        for (auto& [key, fields] : overrides.items()) {
+            auto colon = key.rfind(':');
+            if (colon == std::string::npos)
+                fail(file_, path, "overrides", "key must be \"child/path:Type\": " + key);
+            std::string rel = key.substr(0, colon), type = key.substr(colon + 1);
+            ObjectDef* target = &def;
+            std::string target_path = path;
+            std::stringstream parts(rel);
+            std::string part;
+            while (std::getline(parts, part, '/')) {
+                if (part.empty()) continue;
+                target_path += "/" + part;
+                ObjectDef* next = nullptr;
+                for (auto& c : target->children)
+                    if (c.name == part) {
+                        next = &c;
+                        break;
+                    }
+                if (!next) fail(file_, target_path, "overrides", "no such child in the prefab");
+                target = next;
+            }
+            ComponentDef* comp = nullptr;
+            for (auto& c : target->components)
+                if (c.type->name == type) {
+                    comp = &c;
+                    break;
+                }
+            if (!comp) fail(file_, target_path, type, "no such component to override");
+            if (!fields.is_object()) fail(file_, target_path, type, "expected an object of fields");
+            for (auto& [fname, v] : fields.items()) {
+                if (fname == "enabled") {
+                    if (!v.is_boolean()) fail(file_, target_path, type + ".enabled", "expected true or false");
+                    comp->enabled = v;
+                    continue;
+                }
+                set_field(*comp, fname, v, target_path, scope);
+            }
+        }
+    }
+
+    Assets& assets_;
+    std::string file_;
+};
+
+std::string label_of(const std::filesystem::path& file, const Assets& assets) {
+    std::error_code ec;
+    auto rel = std::filesystem::relative(file, assets.dir(), ec);
+    return ec || rel.empty() ? file.string() : rel.string();
+}
+
+}  // namespace
+
+SceneDef parse_scene_text(std::string_view text, const std::string& label, Assets& assets) {
+    json j = parse_json(text, label);
+    if (!j.is_object()) fail(label, "", "", "a scene file holds a JSON object");
+    SceneDef scene;
+    scene.file = label;
+    for (auto& [key, v] : j.items())
+        if (key != "name" && key != "objects") fail(label, "", key, "unknown key");
+    if (!j.contains("name") || !j["name"].is_string()) fail(label, "", "name", "expected the scene's name");
+    scene.name = j["name"];
+    if (!j.contains("objects") || !j["objects"].is_array()) fail(label, "", "objects", "expected a list");
+    Reader reader(assets, label);
+    for (auto& o : j["objects"]) scene.roots.push_back(reader.object(o, "", 0, nullptr));
+    return scene;
+}
+
+SceneDef read_scene_file(const std::filesystem::path& file, Assets& assets) {
+    std::string label = label_of(file, assets);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) fail(label, "", "", "cannot be read");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parse_scene_text(ss.str(), label, assets);
+}
+
+ObjectDef read_prefab_file(const std::filesystem::path& file, Assets& assets) {
+    std::string label = label_of(file, assets);
+    json j = read_json(file, label);
+    auto scope = std::make_shared<Scope>();
+    Reader reader(assets, label);
+    ObjectDef def = reader.object(j, "", 0, scope);
+    def.scope_root = scope;
+    return def;
+}
+
+// --- building --------------------------------------------------------------------------------
+
+namespace {
+
+class Builder {
+public:
+    Builder(World& world, Assets& assets) : world_(world), assets_(assets) {}
+
+    std::shared_ptr<Object> make(const ObjectDef& def, Object* parent) {
+        auto o = world_.create_unborn(def.name);
+        if (def.scope_root) scope_roots_[def.scope_root.get()] = o.get();
+        o->set_tag(def.tag);
+        o->set_active(def.active);
+        o->transform().set_local_position(def.position);
+        o->transform().set_local_euler_angles(def.rotation);
+        o->transform().set_local_scale(def.scale);
+        world_.attach_unborn(o, parent);
+        for (auto& c : def.components) {
+            auto made = c.type->create();
+            made->set_enabled(c.enabled);
+            Component& comp = o->add_component(made);
+            pending_.push_back({&c, &comp, o->path()});
+        }
+        for (auto& child : def.children) make(child, o.get());
+        return o;
+    }
+
+    void set_fields(const std::vector<Object*>& scene_roots) {
+        JsonResolver r;
+        r.asset = [this](std::string_view kind, const std::string& name) {
+            return assets_.find(kind, name);
+        };
+        for (auto& p : pending_) {
+            for (auto& f : p.def->fields) {
+                r.object = [&](const std::string& path) -> Object* {
+                    return resolve(path, f.scope ? scope_roots_[f.scope.get()] : nullptr,
+                                   scene_roots);
+                };
+                try {
+                    f.field->set(*p.component, value_from_json(f.value, f.field->type, r));
+                } catch (const std::runtime_error& e) {
+                    fail(f.file, p.path, p.def->type->name + "." + f.field->name, e.what());
+                }
+            }
+        }
+    }
+
+private:
+    static Object* resolve(const std::string& path, Object* scope_root,
+                           const std::vector<Object*>& scene_roots) {
+        std::stringstream parts(path);
+        std::string part;
+        std::getline(parts, part, '/');  // the empty part before the leading slash
+        Object* at = scope_root;
+        bool first = true;
+        while (std::getline(parts, part, '/')) {
+            if (part.empty()) continue;
+            if (!at && first) {
+                for (Object* r : scene_roots)
+                    if (r->name() == part) {
+                        at = r;
+                        break;
+                    }
+            } else {
+                at = at ? at->find_child(part) : nullptr;
+            }
+            first = false;
+            if (!at) return nullptr;
+        }
+        return at;
+    }
+
+    struct Pending {
+        const ComponentDef* def;
+        Component* component;
+        std::string path;
+    };
+    World& world_;
+    Assets& assets_;
+    std::map<Scope*, Object*> scope_roots_;
+    std::vector<Pending> pending_;
+};
+
+}  // namespace
+
+std::vector<std::shared_ptr<Object>> build_scene(World& world, Assets& assets,
+                                                 const SceneDef& scene) {
+    // The new roots are built under a holder, so that nothing joins the active scene until
+    // every reference resolved.
+    auto holder = world.create_unborn("<loading>");
+    Builder builder(world, assets);
+    std::vector<std::shared_ptr<Object>> roots;
+    std::vector<Object*> raw;
+    for (auto& def : scene.roots) {
+        roots.push_back(builder.make(def, holder.get()));
+        raw.push_back(roots.back().get());
+    }
+    builder.set_fields(raw);
+    for (auto& r : roots) world.detach_unborn(*r);
+    return roots;
+}
+
+Object& instantiate(const Prefab& prefab, glm::vec3 position, glm::quat rotation,
+                    Object* parent) {
+    Runtime& rt = runtime();
+    auto holder = rt.world().create_unborn("<instantiating>");
+    Builder builder(rt.world(), rt.assets());
+    auto root = builder.make(*prefab.root, holder.get());
+    builder.set_fields({});
+    rt.world().attach_unborn(root, parent);
+    root->transform().set_position(position);
+    root->transform().set_rotation(rotation);
+    rt.world().bring_to_life(*root);
+    return *root;
+}
+
+}  // namespace engine

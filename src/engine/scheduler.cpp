@@ -1,0 +1,153 @@
+#include "engine/scheduler.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/object.hpp"
+
+namespace engine {
+
+namespace {
+// Game time is a sum of frame durations; a due time computed from the same sums may differ
+// in the last bits, so a wait counts as over this close to its end.
+constexpr double kTimeEpsilon = 1e-9;
+}  // namespace
+
+void Routine::promise_type::unhandled_exception() {
+    std::string what = "routine stopped by an error";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        what += ": ";
+        what += e.what();
+    } catch (...) {
+    }
+    if (scheduler) scheduler->report_error(what);
+}
+
+void enlist_waiting(Routine::Handle h) { h.promise().scheduler->enlist(h); }
+
+void WaitSeconds::await_suspend(Routine::Handle h) noexcept {
+    auto& p = h.promise();
+    p.wait = Routine::promise_type::Wait::Seconds;
+    p.since = p.scheduler->now();
+    p.seconds = seconds;
+    enlist_waiting(h);
+}
+
+void NextFrame::await_suspend(Routine::Handle h) noexcept {
+    h.promise().wait = Routine::promise_type::Wait::Frame;
+    enlist_waiting(h);
+}
+
+void Scheduler::enlist(Routine::Handle h) {
+    h.promise().frame = frame_;
+    waiting_.push_back(h);
+}
+
+void Scheduler::start(Component& owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return;
+    if (!owner.has_object() || !owner.object().active_in_hierarchy() ||
+        owner.object().destroy_pending()) {
+        std::string name = owner.has_object() ? owner.object().name() : std::string("?");
+        log_("Coroutine couldn't be started because the game object '" + name +
+             "' is inactive!");
+        h.destroy();
+        return;
+    }
+    auto& p = h.promise();
+    p.scheduler = this;
+    p.owner = &owner;
+    p.sequence = next_sequence_++;
+    run(h);
+}
+
+bool Scheduler::is_due(const Routine::promise_type& p) const {
+    if (frame_ <= p.frame) return false;
+    switch (p.wait) {
+        case Routine::promise_type::Wait::Seconds:
+            return now_ - p.since >= p.seconds - kTimeEpsilon;
+        case Routine::promise_type::Wait::Frame:
+            return true;
+        case Routine::promise_type::Wait::Until:
+            return p.predicate(p.predicate_state);
+        case Routine::promise_type::Wait::None:
+            return true;
+    }
+    return true;
+}
+
+void Scheduler::run(Routine::Handle h) {
+    auto& p = h.promise();
+    p.wait = Routine::promise_type::Wait::None;
+    p.running = true;
+    running_.push_back(h);
+    h.resume();
+    running_.pop_back();
+    p.running = false;
+    if (h.done() || p.cancelled) {
+        if (!h.done()) {
+            // It suspended in a wait after being cancelled: take it off the list again.
+            auto it = std::find(waiting_.begin(), waiting_.end(), h);
+            if (it != waiting_.end()) *it = {};
+        }
+        h.destroy();
+    }
+}
+
+void Scheduler::resume_due() {
+    resuming_ = true;
+    const size_t count = waiting_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Routine::Handle h = waiting_[i];
+        if (!h || !is_due(h.promise())) continue;
+        waiting_[i] = {};
+        run(h);
+    }
+    resuming_ = false;
+    compact();
+}
+
+void Scheduler::compact() {
+    std::erase_if(waiting_, [](Routine::Handle h) { return !h; });
+}
+
+template <class Pred>
+void Scheduler::cancel_where(Pred pred) {
+    for (Routine::Handle h : running_)
+        if (pred(h.promise())) h.promise().cancelled = true;
+    bool removed = false;
+    for (auto& h : waiting_) {
+        if (!h || !pred(h.promise())) continue;
+        Routine::Handle dead = std::exchange(h, {});
+        dead.destroy();
+        removed = true;
+    }
+    if (removed && !resuming_) compact();
+}
+
+void Scheduler::stop_inactive() {
+    cancel_where([](const Routine::promise_type& p) {
+        const Object& o = p.owner->object();
+        return !o.active_in_hierarchy() || o.destroy_pending();
+    });
+}
+
+void Scheduler::stop_owned_by(const Component* owner) {
+    cancel_where([owner](const Routine::promise_type& p) { return p.owner == owner; });
+}
+
+void Scheduler::clear() {
+    for (Routine::Handle h : running_) h.promise().cancelled = true;
+    for (auto& h : waiting_)
+        if (h) std::exchange(h, {}).destroy();
+    waiting_.clear();
+}
+
+size_t Scheduler::waiting_count() const {
+    return std::count_if(waiting_.begin(), waiting_.end(), [](auto h) { return bool(h); });
+}
+
+}  // namespace engine

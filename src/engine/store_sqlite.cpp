@@ -1,0 +1,356 @@
+// The SQLite store.
+// Needs: a store file path (its folder is created); SQLite 3.24 or later (upsert).
+// Gives: Store over one kv table, each write its own transaction unless inside transaction();
+// damaged files moved aside and unusable ones left alone, with a log line (store_sqlite.hpp).
+// How: open_store_file checks the file; every statement is prepared once here and reset after
+// each use, so no read snapshot outlives a call. transaction() is BEGIN IMMEDIATE at the
+// outermost level and a savepoint at each nested one. A write that fails inside a transaction
+// rolls the whole transaction back at once and the writes after it are skipped: committing
+// the rest would store half a purchase.
+
+#include "engine/store_sqlite.hpp"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cassert>
+#include <limits>
+#include <system_error>
+#include <variant>
+
+#include "engine/store_move_aside.hpp"
+#include "engine/store_sqlite_file.hpp"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct StmtFinalizer {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+// One use of a prepared statement. Resetting at the end releases its read snapshot (so other
+// connections can checkpoint) and clearing drops bindings to the caller's strings.
+class StmtUse {
+  public:
+    explicit StmtUse(const Stmt& s) : s_(s.get()) { assert(s_ && "statement not prepared"); }
+    ~StmtUse() {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
+    StmtUse(const StmtUse&) = delete;
+    StmtUse& operator=(const StmtUse&) = delete;
+
+    sqlite3_stmt* get() const { return s_; }
+    void bind_text(int index, std::string_view text) const {
+        // A null pointer would bind NULL; an empty key is still a key.
+        sqlite3_bind_text64(s_, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
+                            SQLITE_UTF8);
+    }
+
+  private:
+    sqlite3_stmt* s_;
+};
+
+// The value in columns `col` (type) and `col + 1` (value); nullopt for a row that no version
+// of the store writes (an edited file), which reads as absent.
+std::optional<StoredValue> decode(sqlite3_stmt* s, int col) {
+    const int kind = sqlite3_column_type(s, col + 1);
+    switch (sqlite3_column_int(s, col)) {
+        case kStoredIntCode: {
+            const int64_t v = sqlite3_column_int64(s, col + 1);
+            if (kind != SQLITE_INTEGER || v < std::numeric_limits<int32_t>::min() ||
+                v > std::numeric_limits<int32_t>::max())
+                return std::nullopt;
+            return StoredValue::of_int(static_cast<int32_t>(v));
+        }
+        case kStoredFloatCode: {
+            const int64_t bits = sqlite3_column_int64(s, col + 1);
+            if (kind != SQLITE_INTEGER || bits < 0 || bits > 0xffffffffLL) return std::nullopt;
+            return StoredValue::of_float(std::bit_cast<float>(static_cast<uint32_t>(bits)));
+        }
+        case kStoredStringCode: {
+            if (kind != SQLITE_TEXT) return std::nullopt;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, col + 1));
+            const int n = sqlite3_column_bytes(s, col + 1);
+            return StoredValue::of_string(text ? std::string(text, n) : std::string());
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+// "save \"XPCoins\" in", for a log line.
+std::string quoted(const char* action, std::string_view key) {
+    return std::string(action) + " \"" + std::string(key) + "\" in";
+}
+
+class SqliteStore final : public Store {
+  public:
+    SqliteStore(SqliteDb db, fs::path file, StoreLog log)
+        : db_(std::move(db)), file_(std::move(file)), log_(std::move(log)) {}
+
+    // Prepares every statement; answers the first error (a table of another layout).
+    std::string prepare() {
+        struct {
+            Stmt* stmt;
+            const char* sql;
+        } const all[] = {
+            {&select_, "SELECT type, value FROM kv WHERE key = ?1"},
+            {&select_all_, "SELECT key, type, value FROM kv"},
+            {&upsert_,
+             "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
+             "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+            {&erase_, "DELETE FROM kv WHERE key = ?1"},
+            {&erase_all_, "DELETE FROM kv"},
+            {&begin_, "BEGIN IMMEDIATE"},
+            {&commit_, "COMMIT"},
+            {&rollback_, "ROLLBACK"},
+            {&savepoint_, "SAVEPOINT nested"},
+            {&release_, "RELEASE nested"},
+            {&rollback_to_, "ROLLBACK TO nested"},
+        };
+        for (const auto& [stmt, sql] : all) {
+            sqlite3_stmt* raw = nullptr;
+            if (sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) !=
+                SQLITE_OK)
+                return sqlite3_errmsg(db_.get());
+            stmt->reset(raw);
+        }
+        return {};
+    }
+
+    int32_t get_int(std::string_view key, int32_t def) override {
+        auto v = get(key);
+        return v && v->type == StoredType::Int ? v->i : def;
+    }
+    float get_float(std::string_view key, float def) override {
+        auto v = get(key);
+        return v && v->type == StoredType::Float ? v->f : def;
+    }
+    std::string get_string(std::string_view key, std::string_view def) override {
+        auto v = get(key);
+        return v && v->type == StoredType::String ? std::move(v->s) : std::string(def);
+    }
+
+    void set_int(std::string_view key, int32_t value) override {
+        StmtUse use(upsert_);
+        use.bind_text(1, key);
+        sqlite3_bind_int(use.get(), 2, kStoredIntCode);
+        sqlite3_bind_int64(use.get(), 3, value);
+        write(use, [key] { return quoted("save", key); });
+    }
+    void set_float(std::string_view key, float value) override {
+        StmtUse use(upsert_);
+        use.bind_text(1, key);
+        sqlite3_bind_int(use.get(), 2, kStoredFloatCode);
+        sqlite3_bind_int64(use.get(), 3, std::bit_cast<uint32_t>(value));
+        write(use, [key] { return quoted("save", key); });
+    }
+    void set_string(std::string_view key, std::string_view value) override {
+        StmtUse use(upsert_);
+        use.bind_text(1, key);
+        sqlite3_bind_int(use.get(), 2, kStoredStringCode);
+        use.bind_text(3, value);
+        write(use, [key] { return quoted("save", key); });
+    }
+
+    bool has_key(std::string_view key) override { return get(key).has_value(); }
+
+    void delete_key(std::string_view key) override {
+        StmtUse use(erase_);
+        use.bind_text(1, key);
+        write(use, [key] { return quoted("delete", key); });
+    }
+
+    void clear() override {
+        StmtUse use(erase_all_);
+        write(use, [] { return std::string("clear"); });
+    }
+
+    std::optional<StoredValue> get(std::string_view key) override {
+        StmtUse use(select_);
+        use.bind_text(1, key);
+        const int rc = sqlite3_step(use.get());
+        if (rc == SQLITE_ROW) return decode(use.get(), 0);
+        if (rc != SQLITE_DONE) {
+            say("Store: could not read \"" + std::string(key) + "\" from " + file_.string() + " (" +
+                sqlite3_errmsg(db_.get()) + "); using the default");
+            notice_lost_transaction();
+        }
+        return std::nullopt;
+    }
+
+    void transaction(const std::function<void()>& fn) override {
+        assert(fn && "transaction needs a function");
+        const bool outer = depth_ == 0;
+        if (outer) {
+            doomed_ = false;
+            if (run(begin_) != SQLITE_DONE) doom("start a transaction in");
+        } else if (!doomed_ && run(savepoint_) != SQLITE_DONE) {
+            doom("start a nested transaction in");
+        }
+        ++depth_;
+        try {
+            fn();
+        } catch (...) {
+            end_level(outer, false);
+            throw;
+        }
+        end_level(outer, true);
+    }
+
+    void copy_into(Store& to) {
+        StmtUse use(select_all_);
+        while (sqlite3_step(use.get()) == SQLITE_ROW) {
+            const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(use.get(), 0));
+            std::string key = k ? std::string(k, sqlite3_column_bytes(use.get(), 0)) : "";
+            auto v = decode(use.get(), 1);
+            if (!v) continue;
+            switch (v->type) {
+                case StoredType::Int:
+                    to.set_int(key, v->i);
+                    break;
+                case StoredType::Float:
+                    to.set_float(key, v->f);
+                    break;
+                case StoredType::String:
+                    to.set_string(key, v->s);
+                    break;
+            }
+        }
+    }
+
+  private:
+    void say(const std::string& line) const {
+        if (log_) log_(line);
+    }
+
+    int run(const Stmt& stmt) {
+        StmtUse use(stmt);
+        return sqlite3_step(use.get());
+    }
+
+    // One write statement, already bound; `what` names it for the log ("save \"XPCoins\" in").
+    // Skipped inside a transaction that has failed.
+    template <typename What>
+    void write(const StmtUse& use, What what) {
+        if (doomed_ || notice_lost_transaction()) return;
+        if (sqlite3_step(use.get()) == SQLITE_DONE) return;
+        if (depth_ > 0) return doom(what());
+        say("Store: could not " + what() + " " + file_.string() + " (" + sqlite3_errmsg(db_.get()) +
+            "); the stored state is as before");
+    }
+
+    // Commits (keep) or undoes the innermost transaction level, unless it already failed.
+    void end_level(bool outer, bool keep) {
+        const bool failed = notice_lost_transaction();  // depth_ still counts this level
+        --depth_;
+        if (!failed) {
+            if (keep) {
+                if (run(outer ? commit_ : release_) != SQLITE_DONE)
+                    doom(outer ? "commit a transaction to" : "end a nested transaction in");
+            } else if (outer) {
+                run(rollback_);
+            } else {
+                run(rollback_to_);
+                run(release_);
+            }
+        }
+        if (outer) doomed_ = false;
+    }
+
+    // Rolls back the running transaction after a failure; nothing of it is stored and its
+    // later writes are skipped.
+    void doom(const std::string& what) {
+        say("Store: could not " + what + " " + file_.string() + " (" + sqlite3_errmsg(db_.get()) +
+            "); none of the transaction's changes are stored");
+        doomed_ = true;
+        if (!sqlite3_get_autocommit(db_.get())) run(rollback_);
+    }
+
+    // Some failures (out of memory, I/O) make SQLite roll the whole transaction back by
+    // itself; writes after that would each commit on their own. Answers whether that happened.
+    bool notice_lost_transaction() {
+        if (depth_ == 0 || doomed_ || !sqlite3_get_autocommit(db_.get())) return doomed_;
+        say("Store: a transaction in " + file_.string() +
+            " was rolled back after an error; none of its changes are stored");
+        doomed_ = true;
+        return true;
+    }
+
+    SqliteDb db_;  // first member: closed after every statement is finalized
+    fs::path file_;
+    StoreLog log_;
+    Stmt select_, select_all_, upsert_, erase_, erase_all_;
+    Stmt begin_, commit_, rollback_, savepoint_, release_, rollback_to_;
+    int depth_ = 0;        // nesting of transaction() calls
+    bool doomed_ = false;  // the running transaction failed and was rolled back
+};
+
+// A run that keeps its values in memory; `why` ends the log line.
+std::unique_ptr<Store> in_memory(const StoreLog& log, const std::string& why) {
+    if (log) log("Store: " + why + "; this run's progress is kept in memory only");
+    return make_memory_store();
+}
+
+// The store over a file that passed the checks of open_store_file, or what stops it.
+std::variant<std::unique_ptr<Store>, StoreFileProblem> open_checked(
+    const fs::path& file, const StoreLog& log, const SqliteStoreOptions& options) {
+    OpenedStoreFile opened = open_store_file(file, options);
+    if (opened.problem) return std::move(*opened.problem);
+    auto store = std::make_unique<SqliteStore>(std::move(opened.db), file, log);
+    const std::string error = store->prepare();
+    // A new file that is read-only has no table yet, and nothing to read either.
+    if (!error.empty() && opened.read_only) return StoreFileProblem{false, "is read-only"};
+    if (!error.empty())
+        return StoreFileProblem{true, "has an unexpected table layout (" + error + ")"};
+    if (!opened.read_only) return store;
+    auto copy = in_memory(log, file.string() + " is read-only");
+    store->copy_into(*copy);
+    return copy;
+}
+
+}  // namespace
+
+std::unique_ptr<Store> open_sqlite_store(const fs::path& file, StoreLog log) {
+    return open_sqlite_store(file, std::move(log), SqliteStoreOptions{});
+}
+
+std::unique_ptr<Store> open_sqlite_store(const fs::path& file, StoreLog log,
+                                         const SqliteStoreOptions& options) {
+    const std::string name = file.string();
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    if (ec)
+        return in_memory(log, "cannot create the folder " + file.parent_path().string() + " (" +
+                                  ec.message() + ")");
+
+    std::optional<StoreFileProblem> problem = check_store_path(file);
+    // A second round only after the damaged file was moved aside.
+    for (bool moved = false;; moved = true) {
+        if (!problem) {
+            auto result = open_checked(file, log, options);
+            if (auto* store = std::get_if<std::unique_ptr<Store>>(&result))
+                return std::move(*store);
+            problem = std::get<StoreFileProblem>(std::move(result));
+        }
+        if (!problem->damaged) return in_memory(log, name + " " + problem->reason);
+        if (moved) return in_memory(log, "the new store file " + name + " " + problem->reason);
+        // Only a -wal may be left when the file itself is missing.
+        const bool file_there = fs::exists(fs::symlink_status(file, ec));
+        MovedAside aside = move_store_aside(file);
+        if (!aside.ok())
+            return in_memory(log, name + " " + problem->reason + " and could not be moved aside (" +
+                                      aside.error + ")");
+        const fs::path to = file_there ? aside.to : with_suffix(aside.to, "-wal");
+        if (log)
+            log("Store: " + name + " " + problem->reason + "; moved it to " + to.string() +
+                " and started an empty store");
+        problem.reset();
+    }
+}
+
+}  // namespace engine

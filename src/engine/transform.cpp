@@ -1,0 +1,89 @@
+#include "engine/transform.hpp"
+
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+#include "engine/object.hpp"
+
+namespace engine {
+
+glm::quat quat_from_euler_degrees(glm::vec3 e) {
+    glm::vec3 r = glm::radians(e);
+    glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return qy * qx * qz;
+}
+
+static float wrap_degrees(float d) {
+    d = std::fmod(d, 360.0f);
+    if (d < 0) d += 360.0f;
+    if (d >= 359.9995f) d = 0;  // so that -0.0001 reads as 0 rather than 360
+    return d;
+}
+
+glm::vec3 euler_degrees_from_quat(glm::quat q) {
+    // Inverse of qy * qx * qz: the rotation matrix's third column and second row give x and y;
+    // z comes from the second row's remaining entries.
+    glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    float sx = -m[2][1];
+    sx = std::fmax(-1.0f, std::fmin(1.0f, sx));
+    float x = std::asin(sx);
+    float y, z;
+    if (std::fabs(sx) < 0.99999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {  // gimbal lock: put all the turn in y
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0;
+    }
+    return {wrap_degrees(glm::degrees(x)), wrap_degrees(glm::degrees(y)),
+            wrap_degrees(glm::degrees(z))};
+}
+
+const Transform* Transform::parent() const {
+    Object* p = owner_.parent();
+    return p ? &p->transform() : nullptr;
+}
+
+glm::vec3 Transform::position() const {
+    const Transform* p = parent();
+    return p ? p->transform_point(position_) : position_;
+}
+
+glm::quat Transform::rotation() const {
+    const Transform* p = parent();
+    return p ? p->rotation() * rotation_ : rotation_;
+}
+
+glm::vec3 Transform::lossy_scale() const {
+    const Transform* p = parent();
+    return p ? p->lossy_scale() * scale_ : scale_;
+}
+
+glm::vec3 Transform::transform_point(glm::vec3 local) const {
+    glm::vec3 in_parent = position_ + rotation_ * (scale_ * local);
+    const Transform* p = parent();
+    return p ? p->transform_point(in_parent) : in_parent;
+}
+
+glm::vec3 Transform::inverse_transform_point(glm::vec3 world) const {
+    const Transform* p = parent();
+    glm::vec3 in_parent = p ? p->inverse_transform_point(world) : world;
+    glm::vec3 local = glm::inverse(rotation_) * (in_parent - position_);
+    return {scale_.x != 0 ? local.x / scale_.x : 0, scale_.y != 0 ? local.y / scale_.y : 0,
+            scale_.z != 0 ? local.z / scale_.z : 0};
+}
+
+void Transform::set_position(glm::vec3 world) {
+    const Transform* p = parent();
+    position_ = p ? p->inverse_transform_point(world) : world;
+}
+
+void Transform::set_rotation(glm::quat world) {
+    const Transform* p = parent();
+    rotation_ = p ? glm::inverse(p->rotation()) * world : world;
+}
+
+}  // namespace engine

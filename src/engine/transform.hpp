@@ -1,0 +1,53 @@
+#pragma once
+// Position, rotation and scale of an object relative to its parent. Gameplay happens on the
+// x-z ground plane; y is up. Euler angles are degrees, applied z, then x, then y (so a yaw
+// is a turn about y), the convention the content is authored in.
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+class Object;
+
+glm::quat quat_from_euler_degrees(glm::vec3 euler);
+glm::vec3 euler_degrees_from_quat(glm::quat q);  // each angle in [0, 360)
+
+class Transform {
+public:
+    explicit Transform(Object& owner) : owner_(owner) {}
+
+    glm::vec3 local_position() const { return position_; }
+    glm::quat local_rotation() const { return rotation_; }
+    glm::vec3 local_scale() const { return scale_; }
+    void set_local_position(glm::vec3 p) { position_ = p; }
+    void set_local_rotation(glm::quat r) { rotation_ = r; }
+    void set_local_euler_angles(glm::vec3 e) { rotation_ = quat_from_euler_degrees(e); }
+    void set_local_scale(glm::vec3 s) { scale_ = s; }
+
+    // World space, through every ancestor.
+    glm::vec3 position() const;
+    glm::quat rotation() const;
+    glm::vec3 euler_angles() const { return euler_degrees_from_quat(rotation()); }
+    glm::vec3 lossy_scale() const;
+    void set_position(glm::vec3 world);
+    void set_rotation(glm::quat world);
+    void set_euler_angles(glm::vec3 world) { set_rotation(quat_from_euler_degrees(world)); }
+
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+    glm::vec3 transform_point(glm::vec3 local) const;          // local -> world
+    glm::vec3 inverse_transform_point(glm::vec3 world) const;  // world -> local
+    void translate(glm::vec3 world_delta) { set_position(position() + world_delta); }
+
+private:
+    const Transform* parent() const;
+    Object& owner_;
+    glm::vec3 position_{0, 0, 0};
+    glm::quat rotation_{1, 0, 0, 0};
+    glm::vec3 scale_{1, 1, 1};
+};
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include "engine/ui.hpp"
+
+#include <algorithm>
+
+#include "engine/device.hpp"
+#include "engine/runtime.hpp"
+
+namespace engine {
+
+Ui::Ui(Runtime& rt) : rt_(rt) {}
+
+glm::vec2 Ui::screen_size() const {
+    if (screen_size_) return screen_size_();
+    auto r = rt_.device().display_resolution();
+    return {static_cast<float>(r.width), static_cast<float>(r.height)};
+}
+
+std::optional<ScreenRect> Ui::rect_of(const Object& o) const {
+    if (auto* canvas = o.get_component<Canvas>(); canvas && !o.parent()) {
+        glm::vec2 s = screen_size();
+        return ScreenRect{0, 0, s.x, s.y};
+    }
+    if (!o.parent()) return std::nullopt;
+    auto parent = rect_of(*o.parent());
+    if (!parent) return std::nullopt;
+    const UiRect* r = o.get_component<UiRect>();
+    if (!r) return parent;
+    const Object* top = &o;
+    while (top->parent()) top = top->parent();
+    const Canvas* canvas = top->get_component<Canvas>();
+    float scale = canvas && canvas->reference_resolution.y > 0
+                      ? screen_size().y / canvas->reference_resolution.y
+                      : 1.0f;
+    float x0 = parent->x + parent->w * r->anchor_min.x + r->offset_min.x * scale;
+    float y0 = parent->y + parent->h * r->anchor_min.y + r->offset_min.y * scale;
+    float x1 = parent->x + parent->w * r->anchor_max.x + r->offset_max.x * scale;
+    float y1 = parent->y + parent->h * r->anchor_max.y + r->offset_max.y * scale;
+    return ScreenRect{x0, y0, x1 - x0, y1 - y0};
+}
+
+Object* Ui::hit(glm::vec2 point) const {
+    // Canvases by sort order (stable: hierarchy order for ties); inside one, later is on top.
+    std::vector<std::pair<int, Object*>> canvases;
+    for (Object* root : rt_.world().roots())
+        if (auto* c = root->get_component<Canvas>(); c && root->active_in_hierarchy())
+            canvases.emplace_back(c->sort_order, root);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](auto& a, auto& b) { return a.first < b.first; });
+    Object* top = nullptr;
+    std::function<void(Object&, const ScreenRect&)> walk = [&](Object& o, const ScreenRect& parent) {
+        if (!o.active_in_hierarchy() || o.destroy_pending()) return;
+        ScreenRect rect = parent;
+        if (o.parent()) rect = rect_of(o).value_or(parent);
+        if (rect.contains(point)) {
+            const Image* img = o.get_component<Image>();
+            bool target = (img && img->enabled() && img->raycast_target) ||
+                          o.get_component<Button>() || o.get_component<Slider>();
+            if (target) top = &o;
+        }
+        for (size_t i = 0; i < o.child_count(); ++i) walk(*o.child(i), rect);
+    };
+    glm::vec2 s = screen_size();
+    for (auto& [order, root] : canvases) walk(*root, ScreenRect{0, 0, s.x, s.y});
+    return top;
+}
+
+static void drag_slider(Slider& slider, const ScreenRect& rect, glm::vec2 p) {
+    if (rect.w <= 0) return;
+    float t = std::clamp((p.x - rect.x) / rect.w, 0.0f, 1.0f);
+    slider.set_value(slider.min_value + t * (slider.max_value - slider.min_value));
+}
+
+void Ui::dispatch_pointer() {
+    Input& in = rt_.input();
+    glm::vec2 p = in.pointer_position();
+    Object* over = hit(p);
+    in.set_pointer_over_widget(over != nullptr);
+    if (in.pointer_down() && over) {
+        pressed_ = {};
+        dragging_ = {};
+        for (Object* o = over; o; o = o->parent()) {
+            if (auto* s = o->get_component<Slider>()) {
+                if (s->interactable && s->is_active_and_enabled()) dragging_ = s->ref<Slider>();
+                break;
+            }
+            if (auto* b = o->get_component<Button>()) {
+                if (b->interactable && b->is_active_and_enabled()) pressed_ = b->ref<Button>();
+                break;
+            }
+        }
+    }
+    if (Slider* s = dragging_.get(); s && (in.pointer_held() || in.pointer_down() || in.pointer_up()))
+        if (auto rect = rect_of(s->object())) drag_slider(*s, *rect, p);
+    if (in.pointer_up()) {
+        Button* b = pressed_.get();
+        pressed_ = {};
+        dragging_ = {};
+        if (b && b->interactable && b->is_active_and_enabled() && over) {
+            for (Object* o = over; o; o = o->parent())
+                if (o->get_component<Button>() == b) {
+                    b->press();
+                    break;
+                }
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+// The live object trees of one run: the active scene's roots and the roots kept across scene
+// loads. It drives the lifecycle (awake/onEnable at activation, start before the first update,
+// onDisable/onDestroy at deactivation and destruction) and keeps the per-frame component list.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object.hpp"
+
+namespace engine {
+
+class Scheduler;
+
+class World {
+public:
+    explicit World(Scheduler& scheduler);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // A new active root object of the active scene; live at once (its components get awake
+    // and onEnable as they are added).
+    Object& create_object(std::string name, Object* parent = nullptr);
+    // An object for a loader to fill in: no lifecycle calls until bring_to_life.
+    std::shared_ptr<Object> create_unborn(std::string name);
+    void attach_unborn(std::shared_ptr<Object> object, Object* parent);
+    // Takes an unborn object out of its parent (a loader's holder), attached nowhere.
+    void detach_unborn(Object& object) { detach(object); }
+    // Makes a loaded tree live: awake and onEnable of every active component, root first.
+    void bring_to_life(Object& root);
+
+    // Marks the object and its subtree for destruction at the end of the frame; their
+    // routines stop now. Destroying what is already marked, or none, does nothing.
+    void destroy(Object* object);
+    void destroy(Component* component);
+    // Keeps a root object (and its subtree) when the next scene loads.
+    void keep_across_loads(Object& root);
+
+    // Copy of an object tree: fields are copied through reflection, references into the copied
+    // tree point at the copy. The copy is a root of the active scene (or a child of `parent`)
+    // and its active components get awake and onEnable inside this call.
+    Object& instantiate(const Object& original, glm::vec3 position, glm::quat rotation,
+                        Object* parent = nullptr);
+
+    const std::vector<std::shared_ptr<Object>>& scene_roots() const { return scene_roots_; }
+    const std::vector<std::shared_ptr<Object>>& kept_roots() const { return kept_roots_; }
+    // Every root of every loaded scene, active scene first.
+    std::vector<Object*> roots() const;
+
+    // The first active object with this tag, in hierarchy order; nullptr when none.
+    Object* find_with_tag(std::string_view tag) const;
+    // Calls fn for every live object, pre-order, active scene first.
+    void for_each_object(const std::function<void(Object&)>& fn) const;
+
+    // Frame phases (called by the frame loop).
+    void run_start_phase();
+    void run_update_phase();
+    void run_fixed_update_phase();
+    void end_of_frame();  // destroys what was marked
+    // Destroys every root of the active scene (not the kept ones), as a scene load does.
+    void unload_scene();
+    void destroy_everything();  // end of a run
+
+    // Lifecycle plumbing used by Object and Component.
+    void on_component_added(Object& object, Component& component);
+    void on_set_active(Object& object, bool active);
+    void on_set_enabled(Component& component, bool enabled);
+    void on_reparent() { list_dirty_ = true; }
+    Scheduler& scheduler() { return scheduler_; }
+
+private:
+    void set_hierarchy_flags(Object& o, bool parent_active, std::vector<Object*>& changed);
+    void activate_component(Component& c);
+    void disable_component(Component& c);
+    void finish_destroy(Object& o, bool run_hooks);
+    void detach(Object& o);
+    const std::vector<Component*>& frame_list();
+
+    Scheduler& scheduler_;
+    std::vector<std::shared_ptr<Object>> scene_roots_;
+    std::vector<std::shared_ptr<Object>> kept_roots_;
+    std::vector<Component*> pending_start_;
+    std::vector<std::shared_ptr<Object>> pending_destroy_;
+    std::vector<std::shared_ptr<Component>> pending_component_destroy_;
+    std::vector<Component*> frame_list_;  // every component, hierarchy order
+    bool list_dirty_ = true;
+    int iterating_ = 0;  // > 0 while a phase walks frame_list_
+};
+
+}  // namespace engine
