@@ -1,8 +1,417 @@
+// The ad manager's lifetime, initialisation and the load chain that all four ad kinds share.
+// Needs: the run's AdsService (the SDK and the main-thread mailbox).
+// Gives: AdMobManager's lookup, creation step, initialisation, first and fallback attempts,
+// per-frame reward delivery, and its registration.
+// How: a chain tries the kind's ids in list order, one at a time: a failed load moves on to the
+// next id at once and the chain ends at the first fill or after the last id; only a later
+// first attempt starts a new one. Each kind's fields are reached through a Chain view so that
+// the steps are written once.
+
 #include "ads/ad_mob_manager.hpp"
+
+#include <cassert>
+#include <exception>
+#include <string>
+
+#include "ads/ads_service.hpp"
+#include "ads/posted_handler.hpp"
+#include "engine/device.hpp"
+#include "engine/log.hpp"
+#include "engine/object.hpp"
+#include "engine/reflection.hpp"
+#include "engine/runtime.hpp"
 
 namespace curbside {
 
-// No ad manager exists yet: every facade operation takes its "no ad manager" path.
-AdProvider* AdMobManager::sharedManager() { return nullptr; }
+using engine::AdError;
+using Slot = AdMobManager::Slot;
+
+engine::ComponentRef<AdMobManager> AdMobManager::adManager;
+
+namespace {
+
+constexpr std::string_view kPrefix = "Tuvo Plugin:: AdMobManager:: ";
+
+engine::AdSize sdk_size(BannerSize size) {
+    return size == BannerSize::MediumRectangle ? engine::AdSize::medium_rectangle()
+                                               : engine::AdSize::smart_banner();
+}
+
+engine::AdPosition sdk_position(BannerPosition position) {
+    return position == BannerPosition::BottomRight ? engine::AdPosition::BottomRight
+                                                   : engine::AdPosition::Top;
+}
+
+}  // namespace
+
+struct AdMobManager::Chain {
+    const std::vector<std::string>& ids;
+    int32_t& index;
+    bool& loading;
+    std::string_view not_initialized;
+    std::string_view failure_prefix;
+};
+
+AdMobManager::Chain AdMobManager::chain(Slot slot) {
+    switch (slot) {
+        case Slot::Banner:
+            return {bannerID, bannerIndex, isBannerLoading,
+                    "BannerLoad! AdMob is Not Initialized yet.",
+                    "HandleFailedToReceiveBannerAd event received with message: "};
+        case Slot::LargeBanner:
+            return {BigBannerID, BigBannerIndex, isBigBannerLoading,
+                    "LargeBannerLoad! AdMob is Not Initialized yet.",
+                    "HandleFailedToReceiveLargeBannerAd event received with message: "};
+        case Slot::Interstitial:
+            return {interID, interIndex, isInterLoading,
+                    "InterstitialLoad! AdMob is Not Initialized yet.",
+                    "HandleFailedToReceiveInterstitialAd event received with message: "};
+        case Slot::Rewarded:
+            break;
+    }
+    return {rewardedID, rewardedIndex, isRewardedLoading,
+            "RewardedLoad! AdMob is Not Initialized yet.",
+            "HandleRewardedAdFailedToLoad event received with message: "};
+}
+
+engine::AdHandle& AdMobManager::handle(Slot slot) {
+    switch (slot) {
+        case Slot::Banner: return bannerView;
+        case Slot::LargeBanner: return largeBannerView;
+        case Slot::Interstitial: return interstitial;
+        case Slot::Rewarded: break;
+    }
+    return rewardedAd;
+}
+
+// --- lifetime --------------------------------------------------------------------------------
+
+void AdMobManager::log(std::string_view msg) {
+    engine::log(std::string(kPrefix) + std::string(msg));
+}
+
+void AdMobManager::keep_alive_across_loads() {
+    engine::world().keep_across_loads(*object().root());
+    engine::device().set_screen_sleep(true);
+}
+
+AdProvider* AdMobManager::sharedManager() {
+    if (AdMobManager* m = adManager.get()) return m;
+    if (!engine::has_runtime()) return nullptr;
+    AdMobManager* found = nullptr;
+    engine::world().for_each_object([&](engine::Object& o) {
+        if (found || o.destroy_pending() || !o.active_in_hierarchy()) return;
+        AdMobManager* m = o.get_component<AdMobManager>();
+        if (m && !m->destroyed()) found = m;
+    });
+    adManager = found ? found->ref<AdMobManager>() : engine::ComponentRef<AdMobManager>();
+    if (found) found->keep_alive_across_loads();
+    return found;
+}
+
+void AdMobManager::awake() {
+    AdMobManager* recorded = adManager.get();
+    if (!recorded) {
+        adManager = ref<AdMobManager>();
+        keep_alive_across_loads();
+    } else if (&recorded->object() != &object()) {
+        engine::world().destroy(&object());  // a later scene's copy; the first one serves
+    }
+}
+
+// --- initialisation --------------------------------------------------------------------------
+
+void AdMobManager::initializeAds(bool consent_given, AdCallback callBack) {
+    log("InitializationCalling");
+    consent = consent_given;
+    AdsService& service = AdsService::get();
+    // Every call completes once; each completion reloads under the consent of that moment.
+    service.sdk().initialize(posted_handler<engine::InitializationStatus>(
+        service, alive_, [] { return true; },
+        [this, callBack = std::move(callBack)](const engine::InitializationStatus&) {
+            log("Initialization Successful");
+            isInitialized = true;
+            LoadInterstitialAd();
+            LoadRewardedAd();
+            if (callBack) callBack();
+        }));
+}
+
+engine::AdRequest AdMobManager::request() const {
+    return engine::AdRequest::Builder().add_extra("npa", consent ? "0" : "1").build();
+}
+
+// --- the load chain --------------------------------------------------------------------------
+
+void AdMobManager::release(Slot slot) {
+    engine::AdHandle& held = handle(slot);
+    if (!held) return;
+    held.detach_all();
+    held.destroy();
+}
+
+void AdMobManager::log_request_line(Slot slot) {
+    if (slot == Slot::Banner)
+        engine::log("<color=red>===================Banner Request==================</color>");
+    else if (slot == Slot::LargeBanner)
+        engine::log(
+            "<color=red>===================Large Rectangele Banner Request==================</color>");
+}
+
+void AdMobManager::create_and_load(Slot slot, const std::string& id) {
+    engine::AdsSdk& sdk = AdsService::get().sdk();
+    switch (slot) {
+        case Slot::Banner:
+            bannerView = engine::BannerView(sdk, id, sdk_size(bannerAdSize),
+                                            sdk_position(bannerAdPosition));
+            attach_banner_handlers(slot);
+            bannerView.load(request());
+            return;
+        case Slot::LargeBanner:
+            largeBannerView = engine::BannerView(sdk, id, sdk_size(largeBannerAdSize),
+                                                 sdk_position(largeBannerAdPosition));
+            attach_banner_handlers(slot);
+            largeBannerView.load(request());
+            return;
+        case Slot::Interstitial:
+            interstitial = engine::InterstitialAd(sdk, id);
+            attach_interstitial_handlers();
+            interstitial.load(request());
+            return;
+        case Slot::Rewarded:
+            rewardedAd = engine::RewardedAd(sdk, id);
+            attach_rewarded_handlers();
+            rewardedAd.load(request());
+            return;
+    }
+}
+
+void AdMobManager::first_attempt(Slot slot) {
+    Chain c = chain(slot);
+    if (!isInitialized) {
+        log(c.not_initialized);
+        return;
+    }
+    if (c.loading) return;  // the chain in flight goes on
+    release(slot);
+    c.index = 0;
+    if (c.ids.empty()) return;  // a kind without ids never has an ad
+    auto start = [&] {
+        create_and_load(slot, c.ids[0]);
+        c.loading = true;
+    };
+    if (slot != Slot::Interstitial) {
+        start();
+        log_request_line(slot);
+        return;
+    }
+    try {
+        start();
+    } catch (const std::exception& e) {
+        log(std::string("InterstitialAd Load Failed with errorr: ") + e.what());
+    }
+}
+
+void AdMobManager::fallback_attempt(Slot slot, int32_t index) {
+    Chain c = chain(slot);
+    if (!isInitialized) {
+        log(c.not_initialized);
+        return;
+    }
+    if (index < 0 || index >= static_cast<int32_t>(c.ids.size())) {
+        log("no ad unit id at index " + std::to_string(index) + " (" +
+            std::to_string(c.ids.size()) + " ids)");
+        return;
+    }
+    release(slot);
+    if (slot != Slot::Interstitial) {
+        create_and_load(slot, c.ids[index]);
+        log_request_line(slot);
+        return;
+    }
+    try {
+        create_and_load(slot, c.ids[index]);
+    } catch (const std::exception& e) {
+        log(std::string("InterstitialAd Load Failed with errorr: ") + e.what());
+    }
+}
+
+void AdMobManager::chain_loaded(Slot slot) { chain(slot).loading = false; }
+
+void AdMobManager::chain_failed(Slot slot, const AdError& error) {
+    Chain c = chain(slot);
+    if (c.index < static_cast<int32_t>(c.ids.size()) - 1) {
+        ++c.index;
+        fallback_attempt(slot, c.index);
+    } else {
+        c.loading = false;  // every id failed: no ad until the next first attempt
+    }
+    log(std::string(c.failure_prefix) + error.message);
+}
+
+void AdMobManager::LoadBannerAd(BannerSize size, BannerPosition position) {
+    if (isInitialized && !isBannerLoading) {
+        bannerAdSize = size;
+        bannerAdPosition = position;
+    }
+    first_attempt(Slot::Banner);
+}
+
+void AdMobManager::LoadBannerAd(int32_t index, BannerSize size, BannerPosition position) {
+    if (isInitialized) {
+        bannerAdSize = size;
+        bannerAdPosition = position;
+    }
+    fallback_attempt(Slot::Banner, index);
+}
+
+void AdMobManager::LoadLargeBannerAd(BannerSize size, BannerPosition position) {
+    if (isInitialized && !isBigBannerLoading) {
+        largeBannerAdSize = size;
+        largeBannerAdPosition = position;
+    }
+    first_attempt(Slot::LargeBanner);
+}
+
+void AdMobManager::LoadLargeBannerAd(int32_t index, BannerSize size, BannerPosition position) {
+    if (isInitialized) {
+        largeBannerAdSize = size;
+        largeBannerAdPosition = position;
+    }
+    fallback_attempt(Slot::LargeBanner, index);
+}
+
+void AdMobManager::LoadInterstitialAd() { first_attempt(Slot::Interstitial); }
+void AdMobManager::LoadInterstitialAd(int32_t index) { fallback_attempt(Slot::Interstitial, index); }
+void AdMobManager::LoadRewardedAd() { first_attempt(Slot::Rewarded); }
+void AdMobManager::LoadRewardedAd(int32_t index) { fallback_attempt(Slot::Rewarded, index); }
+
+// --- SDK events, posted to the main thread ---------------------------------------------------
+
+std::function<bool()> AdMobManager::still_holds(Slot slot, engine::AdId ad) {
+    return [this, slot, ad] { return handle(slot).id() == ad; };
+}
+
+void AdMobManager::attach_banner_handlers(Slot slot) {
+    AdsService& service = AdsService::get();
+    engine::BannerView& view = slot == Slot::Banner ? bannerView : largeBannerView;
+    auto still = still_holds(slot, view.id());
+    bool large = slot == Slot::LargeBanner;
+    view.on_loaded(posted_handler<>(service, alive_, still, [this, slot] { banner_loaded(slot); }));
+    view.on_failed_to_load(posted_handler<AdError>(
+        service, alive_, still, [this, slot](const AdError& e) { banner_failed(slot, e); }));
+    view.on_opening(posted_handler<>(service, alive_, still, [large] {
+        log(large ? "HandleLargeBannerAdOpened event received"
+                  : "HandleBannerAdOpened event received");
+    }));
+    view.on_closed(posted_handler<>(service, alive_, still, [large] {
+        log(large ? "HandleLargeBannerAdClosed event received"
+                  : "HandleBannerAdClosed event received");
+    }));
+}
+
+void AdMobManager::attach_interstitial_handlers() {
+    AdsService& service = AdsService::get();
+    auto still = still_holds(Slot::Interstitial, interstitial.id());
+    interstitial.on_loaded(posted_handler<>(service, alive_, still, [this] {
+        chain_loaded(Slot::Interstitial);
+        log("HandleInterstitialAdLoaded event received");
+    }));
+    interstitial.on_failed_to_load(posted_handler<AdError>(
+        service, alive_, still,
+        [this](const AdError& e) { chain_failed(Slot::Interstitial, e); }));
+    interstitial.on_opening(posted_handler<>(
+        service, alive_, still, [] { log("HandleInterstitialAdOpened event received"); }));
+    interstitial.on_closed(posted_handler<>(service, alive_, still, [this] {
+        log("HandleInterstitialAdClosed event received");
+        LoadInterstitialAd();  // no chain is in flight: the shown one goes, a new chain starts
+    }));
+}
+
+void AdMobManager::attach_rewarded_handlers() {
+    AdsService& service = AdsService::get();
+    auto still = still_holds(Slot::Rewarded, rewardedAd.id());
+    rewardedAd.on_loaded(posted_handler<>(service, alive_, still, [this] {
+        chain_loaded(Slot::Rewarded);
+        log("HandleRewardedAdLoaded event received");
+    }));
+    rewardedAd.on_failed_to_load(posted_handler<AdError>(
+        service, alive_, still, [this](const AdError& e) { chain_failed(Slot::Rewarded, e); }));
+    rewardedAd.on_opening(posted_handler<>(
+        service, alive_, still, [] { log("HandleRewardedAdOpening event received"); }));
+    rewardedAd.on_failed_to_show(
+        posted_handler<AdError>(service, alive_, still, [](const AdError& e) {
+            log("HandleRewardedAdFailedToShow event received with message: " + e.message);
+        }));
+    rewardedAd.on_user_earned_reward(
+        posted_handler<engine::Reward>(service, alive_, still, [this](const engine::Reward&) {
+            log("HandleRewardedAdRewarded event received");
+            isRewarded = true;  // delivered by the next per-frame step
+        }));
+    rewardedAd.on_closed(posted_handler<>(
+        service, alive_, still, [] { log("HandleRewardedAdClosed event received"); }));
+}
+
+// --- per frame -------------------------------------------------------------------------------
+
+void AdMobManager::update() { give_reward(); }
+
+void AdMobManager::give_reward() {
+    if (!isRewarded) return;
+    log("Giving Reward");
+    AdCallback callback = RewardHandle;  // kept: the next successful show replaces it
+    isRewarded = false;
+    if (callback) callback();
+    LoadRewardedAd();
+}
+
+// --- registration ----------------------------------------------------------------------------
+
+static const engine::Register<AdMobManager> registration("AdMobManager", [](auto& t) {
+    t.static_member("adManager", &AdMobManager::adManager);
+    t.field("interID", &AdMobManager::interID);
+    t.field("bannerID", &AdMobManager::bannerID);
+    t.field("BigBannerID", &AdMobManager::BigBannerID);
+    t.field("rewardedID", &AdMobManager::rewardedID);
+    t.enum_field("bannerStatus", &AdMobManager::bannerStatus, {"Showing", "Hiding"});
+    t.enum_field("largeBannerStatus", &AdMobManager::largeBannerStatus, {"Showing", "Hiding"});
+    t.field("consent", &AdMobManager::consent);
+    t.field("isInitialized", &AdMobManager::isInitialized);
+    t.field("isRewarded", &AdMobManager::isRewarded);
+    t.field("interIndex", &AdMobManager::interIndex);
+    t.field("rewardedIndex", &AdMobManager::rewardedIndex);
+    t.field("bannerIndex", &AdMobManager::bannerIndex);
+    t.field("BigBannerIndex", &AdMobManager::BigBannerIndex);
+    t.field("isInterLoading", &AdMobManager::isInterLoading);
+    t.field("isRewardedLoading", &AdMobManager::isRewardedLoading);
+    t.field("isBannerLoading", &AdMobManager::isBannerLoading);
+    t.field("isBigBannerLoading", &AdMobManager::isBigBannerLoading);
+    t.field("bannerAdSize", &AdMobManager::bannerAdSize);
+    t.field("bannerAdPosition", &AdMobManager::bannerAdPosition);
+    t.field("largeBannerAdSize", &AdMobManager::largeBannerAdSize);
+    t.field("largeBannerAdPosition", &AdMobManager::largeBannerAdPosition);
+    t.op("IsInitialized", &AdMobManager::IsInitialized);
+    t.op("ShowBannerAd", &AdMobManager::ShowBannerAd);
+    t.op("HideBannerAd", &AdMobManager::HideBannerAd);
+    t.op("ShowLargeBannerAd", &AdMobManager::ShowLargeBannerAd);
+    t.op("HideLargeBannerAd", &AdMobManager::HideLargeBannerAd);
+    t.op("HideAllBannerAds", &AdMobManager::HideAllBannerAds);
+    t.op("isInterstitialAdAvailable", &AdMobManager::isInterstitialAdAvailable);
+    t.op("isRewardedAdAvailable", &AdMobManager::isRewardedAdAvailable);
+    t.op("ShowInterstitialAd", &AdMobManager::ShowInterstitialAd);
+    t.op("ShowRewardedAd", static_cast<void (AdMobManager::*)()>(&AdMobManager::ShowRewardedAd));
+    t.op("initializeAds", static_cast<void (AdMobManager::*)(bool)>(&AdMobManager::initializeAds));
+    t.op("LoadInterstitialAd", static_cast<void (AdMobManager::*)()>(&AdMobManager::LoadInterstitialAd));
+    t.op("LoadInterstitialAd",
+         static_cast<void (AdMobManager::*)(int32_t)>(&AdMobManager::LoadInterstitialAd));
+    t.op("LoadRewardedAd", static_cast<void (AdMobManager::*)()>(&AdMobManager::LoadRewardedAd));
+    t.op("LoadRewardedAd",
+         static_cast<void (AdMobManager::*)(int32_t)>(&AdMobManager::LoadRewardedAd));
+    t.op("LoadBannerAd", static_cast<void (AdMobManager::*)(BannerSize, BannerPosition)>(
+                             &AdMobManager::LoadBannerAd));
+    t.op("LoadLargeBannerAd", static_cast<void (AdMobManager::*)(BannerSize, BannerPosition)>(
+                                  &AdMobManager::LoadLargeBannerAd));
+    t.static_op("log", +[](std::string msg) { AdMobManager::log(msg); });
+});
 
 }  // namespace curbside

@@ -1,4 +1,5 @@
-// curbside: plays the game; `curbside scenario FILE` runs a scenario script.
+// curbside: plays the game in a window (or headless); `curbside scenario FILE` runs a scenario
+// script; `curbside synth-sounds` makes the game's sound files.
 
 #include <CLI/CLI.hpp>
 
@@ -8,25 +9,31 @@
 
 #include "app/headless_game.hpp"
 #include "app/scenario_runner.hpp"
+#include "app/sound_synth.hpp"
+#include "app/window_game.hpp"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Curbside: a driving game of pick-ups and drop-offs in a city"};
     app::GameOptions game;
+    app::WindowOptions window;
     std::string content = CURBSIDE_CONTENT_DIR;
-    std::string data_dir;
+    std::string data_dir, screenshot;
     bool headless = false, fullscreen = false, windowed = false;
-    int width = 1280, height = 720;
     double quit_after = 0;
     cli.add_option("--content", content, "folder of the game's content")->check(CLI::ExistingDirectory);
     cli.add_option("--data-dir", data_dir, "folder of the saved progress and the log file");
     cli.add_option("--seed", game.seed, "seed of the random number generator");
     cli.add_flag("--skip-splash", game.skip_splash, "start at the menu");
     cli.add_flag("--headless", headless, "run without a window");
-    cli.add_flag("--fullscreen", fullscreen, "full screen");
-    cli.add_flag("--windowed", windowed, "in a window (the default)");
-    cli.add_option("--width", width, "window width in pixels");
-    cli.add_option("--height", height, "window height in pixels");
+    auto* full = cli.add_flag("--fullscreen", fullscreen, "full screen");
+    cli.add_flag("--windowed", windowed, "in a window (the default)")->excludes(full);
+    cli.add_option("--width", window.width, "window width in pixels")->check(CLI::Range(1, 16384));
+    cli.add_option("--height", window.height, "window height in pixels")->check(CLI::Range(1, 16384));
     cli.add_option("--quit-after", quit_after, "quit after this many seconds");
+    auto* shot = cli.add_option("--screenshot", screenshot, "save a PNG of the window, then quit");
+    cli.add_option("--after", window.screenshot_after, "seconds of play before the screenshot")
+        ->needs(shot)
+        ->check(CLI::NonNegativeNumber);
 
     auto* scenario = cli.add_subcommand("scenario", "run a scenario script headless");
     std::string script_file;
@@ -34,6 +41,10 @@ int main(int argc, char** argv) {
     scenario->add_option("FILE", script_file, "the script")->required()->check(CLI::ExistingFile);
     scenario->add_flag("--verbose", verbose, "print each command as it runs");
     scenario->add_option("--content", content, "folder of the game's content");
+
+    auto* synth = cli.add_subcommand("synth-sounds", "write the game's generated sound files");
+    std::string sound_dir = std::string(CURBSIDE_CONTENT_DIR) + "/audio";
+    synth->add_option("--out", sound_dir, "folder of the WAV files");
 
     CLI11_PARSE(cli, argc, argv);
 
@@ -45,12 +56,25 @@ int main(int argc, char** argv) {
         return runner.run(text.str());
     }
 
+    if (synth->parsed()) {
+        try {
+            for (auto& file : app::write_synth_clips(sound_dir)) std::cout << file.string() << "\n";
+        } catch (const std::exception& e) {
+            std::cerr << "curbside: " << e.what() << "\n";
+            return 1;
+        }
+        return 0;
+    }
+
     game.content_dir = content;
     game.data_dir = data_dir.empty() ? app::default_data_dir() : std::filesystem::path(data_dir);
     if (quit_after > 0) game.quit_after = quit_after;
-    if (!headless)
-        std::cout << "curbside: the window front-end is not built yet; running the game "
-                     "headless (Ctrl-C stops it)\n";
-    std::cout << "curbside: saved progress and the log are in " << game.data_dir.string() << "\n";
-    return app::run_headless(game);
+    if (headless) {
+        std::cout << "curbside: saved progress and the log are in " << game.data_dir.string()
+                  << "\n";
+        return app::run_headless(game);
+    }
+    if (fullscreen || windowed) window.fullscreen = fullscreen;
+    if (!screenshot.empty()) window.screenshot = screenshot;
+    return app::run_window(game, window);
 }

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "app/scenario_ads.hpp"
 #include "app/scenario_refs.hpp"
 #include "app/scenario_runner.hpp"
 #include "app/value_text.hpp"
@@ -33,8 +34,7 @@ const std::map<std::string, size_t, std::less<>> kArity = {
     {"ad-on-screen", 1}, {"banner-on-screen", 2}};
 
 // Queries of the language whose game parts are not built yet.
-const std::vector<std::string> kNotYet = {"animation", "ads-requests", "ads-shown",
-                                          "ad-on-screen", "banner-on-screen"};
+const std::vector<std::string> kNotYet = {"animation"};
 
 std::string stored_text(Store& store, const std::string& key) {
     auto v = store.get(key);
@@ -84,6 +84,12 @@ std::string Runner::query(Words words) {
     if (q == "store") return stored_text(*store_, words[1]);
     Runtime& rt = game();
     if (q == "scene") return rt.scenes().active_name();
+    if (q == "ads-requests" || q == "ads-shown" || q == "ad-on-screen" ||
+        q == "banner-on-screen") {
+        auto answer = ads_query(q, words.size() > 1 ? words[1] : "");
+        if (!answer) error("unknown ad kind for " + q + ": " + words[1]);
+        return *answer;
+    }
     if (q == "timescale") return format_number(rt.clock().time_scale());
     if (q == "time") return format_number(static_cast<float>(rt.clock().time()));  // as a float, like the engine's own clock
     if (q == "quality") return format_number(rt.device().quality_level());

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "app/scenario_player.hpp"
+#include "ads/ads_service.hpp"
+#include "app/scenario_ads.hpp"
 #include "app/scenario_refs.hpp"
 #include "app/value_text.hpp"
 #include "engine/device_headless.hpp"
@@ -12,6 +15,7 @@
 #include "engine/scene_manager.hpp"
 #include "engine/store.hpp"
 #include "engine/widgets.hpp"
+#include "platform/ads_sdk.hpp"
 
 namespace scenario {
 
@@ -20,7 +24,7 @@ using namespace engine;
 namespace {
 
 // Commands of the script language whose game parts are not built yet.
-const std::vector<std::string> kNotYet = {"ads", "player", "move", "ad", "low-memory"};
+const std::vector<std::string> kNotYet = {"low-memory"};
 
 std::string join(std::span<const std::string> words, size_t from = 0) {
     std::string s;
@@ -83,7 +87,7 @@ void Runner::execute(const Line& line) {
         if (cmd == n) error("not available yet: " + cmd);
     try {
         static const std::vector<std::string> setup = {"store", "seed", "clock", "device",
-                                                       "frame-time"};
+                                                       "frame-time", "ads"};
         static const std::vector<std::string> checks = {"expect", "print", "expect-log",
                                                         "expect-no-log", "expect-log-count"};
         if (std::find(setup.begin(), setup.end(), cmd) != setup.end())
@@ -159,6 +163,8 @@ void Runner::setup_command(const std::string& cmd, Words args) {
         } else {
             error("unknown clock command: " + args[0]);
         }
+    } else if (cmd == "ads") {
+        ads_command(args);
     } else if (cmd == "device") {
         if (args.empty()) error("device needs memory or resolution");
         if (args[0] == "memory") {
@@ -187,11 +193,13 @@ void Runner::launch(Words args) {
     config.store = store_;
     config.device = device_;
     config.seed = seed_;
+    AdsSetup& ads = ads_setup();
     rt_ = std::make_unique<Runtime>(config);
     rt_->log().add_sink([this](std::string_view line) {
         log_.emplace_back(line);
         out_ << "log: " << line << "\n";
     });
+    ads.install(*rt_);
     int index = 0;
     if (!args.empty()) {
         if (auto n = parse_int32(args[0]))
@@ -409,9 +417,123 @@ void Runner::run_command(const std::string& cmd, Words args) {
         } else {
             o->set_active(cmd == "activate");
         }
+    } else if (cmd == "ad") {
+        ad_command(args);
+    } else if (cmd == "player" || cmd == "move") {
+        game();
+        auto number = [&](const std::string& word) {
+            auto v = parse_float(word);
+            if (!v) error("bad number: " + word);
+            return *v;
+        };
+        const std::string sub = args.empty() ? "" : args[0];
+        Outcome outcome;
+        if (cmd == "move" && args.size() == 3 && args[1] == "into") {
+            outcome = move_object_into(target(args[0]).as_object(), target(args[2]).as_object());
+        } else if (cmd == "move") {
+            if (args.size() != 3) error("expected move REF X Z or move REF into REF2");
+            outcome = move_object(target(args[0]).as_object(), number(args[1]), number(args[2]));
+        } else if (sub == "park" && args.size() == 2) {
+            outcome = park_player(target(args[1]).as_object());
+        } else if (sub == "place" && args.size() == 3) {
+            outcome = place_player(number(args[1]), number(args[2]));
+        } else if (sub == "velocity" && args.size() == 3) {
+            outcome = hold_player_velocity(number(args[1]), number(args[2]));
+        } else if (sub == "release" && args.size() == 1) {
+            outcome = release_player();
+        } else {
+            error("expected player park REF, place X Z, velocity VX VZ or release");
+        }
+        if (outcome) fail(outcome->expected, outcome->found);
     } else {
         error("unknown command: " + cmd);
     }
+}
+
+// --- ads ------------------------------------------------------------------------------------
+
+AdsSetup& Runner::ads_setup() {
+    if (!ads_) {
+        try {
+            ads_ = std::make_unique<AdsSetup>(options_.content_dir);
+        } catch (const AdsSdkConfigError& e) {
+            error(e.what());
+        }
+    }
+    return *ads_;
+}
+
+// An ad unit id as written, or the string a reference such as AdMobManager.interID[0] reads.
+std::string Runner::ad_unit(const std::string& word) {
+    size_t end = word.find_first_of(".[{#");
+    bool is_ref = word.starts_with("tag:") || word.starts_with("/") ||
+                  (end != std::string::npos && TypeRegistry::instance().find(word.substr(0, end)));
+    if (!is_ref) return word;
+    if (!rt_) error("the ad unit reference " + word + " needs the game running (launch first)");
+    Target t = resolve_ref(word);
+    if (!t.text) error("not a string: " + word);
+    return *t.text;
+}
+
+void Runner::ads_command(Words args) {
+    if (args.empty()) error("ads needs init-latency, latency or unit");
+    const std::string& sub = args[0];
+    AdsSetup& ads = ads_setup();
+    if (sub == "init-latency" || sub == "latency") {
+        if (args.size() != 2) error("expected ads " + sub + " S");
+        auto s = parse_double(args[1]);
+        if (!s || !is_valid_latency(*s)) error("bad latency: " + args[1]);
+        if (sub == "latency")
+            ads.set_load_latency(*s);
+        else
+            ads.set_init_latency(*s);
+    } else if (sub == "unit") {
+        if (args.size() < 3) error("expected ads unit ID fill|fail MESSAGE|show-fail MESSAGE");
+        std::string unit = ad_unit(args[1]);
+        const std::string& outcome = args[2];
+        if (outcome == "fill" && args.size() == 3) {
+            ads.set_unit_load(unit, std::nullopt);
+        } else if (outcome == "fail" && args.size() == 4) {
+            ads.set_unit_load(unit, args[3]);
+        } else if (outcome == "show-fail" && args.size() == 4) {
+            ads.set_unit_show_error(unit, args[3]);
+        } else {
+            error("expected ads unit ID fill|fail MESSAGE|show-fail MESSAGE");
+        }
+    } else {
+        error("unknown ads command: " + sub);
+    }
+}
+
+// The user's side of the ads on screen; their handlers run before the next command.
+void Runner::ad_command(Words args) {
+    game();
+    curbside::AdsService* service = curbside::AdsService::find();
+    if (!service) error("the running game has no ads SDK");
+    AdsSdk& sdk = service->sdk();
+    const std::string sub = args.empty() ? "" : args[0];
+    auto on_screen = [&] {
+        auto ad = sdk.fullscreen_on_screen();
+        return ad ? std::string(ad_kind_name(ad->kind)) : std::string("none");
+    };
+    if (sub == "close" && args.size() == 1) {
+        if (!sdk.close_fullscreen()) fail("a full-screen ad on screen", "none");
+    } else if (sub == "reward" && args.size() == 1) {
+        if (!sdk.user_earned_reward()) fail("a rewarded ad on screen", on_screen());
+    } else if (sub == "tap" && args.size() <= 2) {
+        std::optional<AdKind> slot;
+        if (args.size() == 2) {
+            slot = parse_ad_kind(args[1]);
+            if (slot != AdKind::Banner && slot != AdKind::LargeBanner)
+                error("expected ad tap [banner|large-banner]");
+        }
+        if (!sdk.tap_banner(slot)) fail("a banner on screen to tap", "none");
+    } else if (sub == "return" && args.size() == 1) {
+        if (!sdk.return_from_banner()) fail("a tapped banner to return from", "none");
+    } else {
+        error("expected ad close, ad reward, ad tap or ad return");
+    }
+    service->settle();
 }
 
 // --- checks ----------------------------------------------------------------------------------

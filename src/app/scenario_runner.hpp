@@ -25,6 +25,8 @@ class ScriptedClock;
 
 namespace scenario {
 
+class AdsSetup;
+
 class Runner {
 public:
     struct Options {
@@ -58,6 +60,10 @@ private:
     [[noreturn]] void error(const std::string& reason);
     void fail(const std::string& expected, const std::string& found);
     void pass();
+    AdsSetup& ads_setup();
+    void ads_command(Words args);
+    void ad_command(Words args);
+    std::string ad_unit(const std::string& word);
     std::vector<engine::Value> arguments(const std::vector<engine::TypeDesc>& params,
                                          Words words);
 
@@ -74,6 +80,7 @@ private:
     size_t log_cursor_ = 0;
     std::vector<engine::Key> release_after_frame_;
     bool release_pointer_after_frame_ = false;
+    std::unique_ptr<AdsSetup> ads_;  // the ads SDK's set-up, read at the first launch
 };
 
 }  // namespace scenario

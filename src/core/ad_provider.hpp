@@ -12,7 +12,7 @@ namespace curbside {
 using AdCallback = std::function<void()>;
 
 class AdProvider {
-public:
+  public:
     virtual ~AdProvider() = default;
 
     // `callBack` runs once the ads SDK reports that its initialisation is complete.

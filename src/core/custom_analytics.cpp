@@ -40,7 +40,9 @@ void guarded(const std::function<void()>& write_lines) {
     }
 }
 
-void write(const std::string& line) { engine::log(kPrefix + line); }
+void write(const std::string& line) {
+    engine::log(kPrefix + line);
+}
 
 }  // namespace
 

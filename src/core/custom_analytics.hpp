@@ -11,7 +11,7 @@
 namespace curbside {
 
 class CustomAnalytics {
-public:
+  public:
     CustomAnalytics() = delete;
 
     static void logDesignEvent(const std::string& eventName);

@@ -24,9 +24,13 @@ void GameConstants::addCoins(int32_t x) {
     store.set_int(kCoinsKey, store.get_int(kCoinsKey, 0) + x);
 }
 
-void GameConstants::setCoins(int32_t temp) { engine::store().set_int(kCoinsKey, temp); }
+void GameConstants::setCoins(int32_t temp) {
+    engine::store().set_int(kCoinsKey, temp);
+}
 
-int32_t GameConstants::getCoins() { return engine::store().get_int(kCoinsKey, 0); }
+int32_t GameConstants::getCoins() {
+    return engine::store().get_int(kCoinsKey, 0);
+}
 
 int32_t GameConstants::unlockedCars(int32_t index) {
     if (index == 0) return 1;

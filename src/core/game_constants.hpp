@@ -10,7 +10,7 @@
 namespace curbside {
 
 class GameConstants {
-public:
+  public:
     GameConstants() = delete;
 
     // Store keys (the coin key "XPCoins" is written literally by its users).

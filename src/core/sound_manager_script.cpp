@@ -58,9 +58,13 @@ void SoundManager_Script::gp_Sound_Resume() {
     if (engine::AudioSource* s = source(kMusic)) s->play();
 }
 
-void SoundManager_Script::buttonClickSound() { play_on(kEffects, buttonClick); }
+void SoundManager_Script::buttonClickSound() {
+    play_on(kEffects, buttonClick);
+}
 
-void SoundManager_Script::CoinsAddedSound() { play_on(kEffects, CoinsAdded); }
+void SoundManager_Script::CoinsAddedSound() {
+    play_on(kEffects, CoinsAdded);
+}
 
 void SoundManager_Script::levelFail_Or_CompleteSound(std::shared_ptr<engine::AudioClip> clip) {
     play_on(kResult, std::move(clip));
@@ -94,29 +98,27 @@ void SoundManager_Script::setVolumeSlider(float value) {
     if (engine::Slider* slider = volumeSilder.get()) slider->set_value(value);
 }
 
-static const engine::Register<SoundManager_Script> registration(
-    "SoundManager_Script", [](auto& t) {
-        t.field("volumeSilder", &SoundManager_Script::volumeSilder);
-        t.field("musicSilder", &SoundManager_Script::musicSilder);
-        t.field("mmSound", &SoundManager_Script::mmSound);
-        t.field("gpSound", &SoundManager_Script::gpSound);
-        t.field("ssSound", &SoundManager_Script::ssSound);
-        t.field("buttonClick", &SoundManager_Script::buttonClick);
-        t.field("CoinsAdded", &SoundManager_Script::CoinsAdded);
-        t.field("levelFail", &SoundManager_Script::levelFail);
-        t.field("levelComplete", &SoundManager_Script::levelComplete);
-        t.static_member("_instance", &SoundManager_Script::_instance);
-        t.op("playMusic_Sound", &SoundManager_Script::playMusic_Sound);
-        t.op("gp_Sound_Stop", &SoundManager_Script::gp_Sound_Stop);
-        t.op("gp_Sound_Resume", &SoundManager_Script::gp_Sound_Resume);
-        t.op("buttonClickSound", &SoundManager_Script::buttonClickSound);
-        t.op("CoinsAddedSound", &SoundManager_Script::CoinsAddedSound);
-        t.op("levelFail_Or_CompleteSound", &SoundManager_Script::levelFail_Or_CompleteSound);
-        t.op("levelFail_Or_CompleteSoundOff",
-             &SoundManager_Script::levelFail_Or_CompleteSoundOff);
-        t.op("changeVolume", &SoundManager_Script::changeVolume);
-        t.op("changeMusic_Vol", &SoundManager_Script::changeMusic_Vol);
-        t.op("setVolumeSlider", &SoundManager_Script::setVolumeSlider);
-    });
+static const engine::Register<SoundManager_Script> registration("SoundManager_Script", [](auto& t) {
+    t.field("volumeSilder", &SoundManager_Script::volumeSilder);
+    t.field("musicSilder", &SoundManager_Script::musicSilder);
+    t.field("mmSound", &SoundManager_Script::mmSound);
+    t.field("gpSound", &SoundManager_Script::gpSound);
+    t.field("ssSound", &SoundManager_Script::ssSound);
+    t.field("buttonClick", &SoundManager_Script::buttonClick);
+    t.field("CoinsAdded", &SoundManager_Script::CoinsAdded);
+    t.field("levelFail", &SoundManager_Script::levelFail);
+    t.field("levelComplete", &SoundManager_Script::levelComplete);
+    t.static_member("_instance", &SoundManager_Script::_instance);
+    t.op("playMusic_Sound", &SoundManager_Script::playMusic_Sound);
+    t.op("gp_Sound_Stop", &SoundManager_Script::gp_Sound_Stop);
+    t.op("gp_Sound_Resume", &SoundManager_Script::gp_Sound_Resume);
+    t.op("buttonClickSound", &SoundManager_Script::buttonClickSound);
+    t.op("CoinsAddedSound", &SoundManager_Script::CoinsAddedSound);
+    t.op("levelFail_Or_CompleteSound", &SoundManager_Script::levelFail_Or_CompleteSound);
+    t.op("levelFail_Or_CompleteSoundOff", &SoundManager_Script::levelFail_Or_CompleteSoundOff);
+    t.op("changeVolume", &SoundManager_Script::changeVolume);
+    t.op("changeMusic_Vol", &SoundManager_Script::changeMusic_Vol);
+    t.op("setVolumeSlider", &SoundManager_Script::setVolumeSlider);
+});
 
 }  // namespace curbside

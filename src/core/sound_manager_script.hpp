@@ -20,7 +20,7 @@
 namespace curbside {
 
 class SoundManager_Script : public engine::Component {
-public:
+  public:
     // Set in the scene; the menu replaces both with its own sliders when it starts.
     engine::ComponentRef<engine::Slider> volumeSilder;
     engine::ComponentRef<engine::Slider> musicSilder;
@@ -47,11 +47,11 @@ public:
     void CoinsAddedSound();  // each call restarts the tick
     void levelFail_Or_CompleteSound(std::shared_ptr<engine::AudioClip> clip);
     void levelFail_Or_CompleteSoundOff();
-    void changeVolume();     // effects slider's change handler
-    void changeMusic_Vol();  // music slider's change handler
+    void changeVolume();                // effects slider's change handler
+    void changeMusic_Vol();             // music slider's change handler
     void setVolumeSlider(float value);  // moves the effects slider; no game code calls it
 
-private:
+  private:
     // The audio source on child `index`; nullptr (and a log line) when the scene lacks it.
     engine::AudioSource* source(size_t index);
     void play_on(size_t index, std::shared_ptr<engine::AudioClip> clip);

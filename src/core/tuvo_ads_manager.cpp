@@ -12,7 +12,9 @@ namespace {
 
 TuvoAdsManager::ProviderLookup g_lookup = &AdMobManager::sharedManager;
 
-AdProvider* provider() { return g_lookup(); }
+AdProvider* provider() {
+    return g_lookup();
+}
 
 }  // namespace
 
@@ -65,16 +67,28 @@ void TuvoAdsManager::ShowRewardedAd(AdCallback callback, AdCallback noVideoAvail
     if (noVideoAvailable) noVideoAvailable();
 }
 
-// Scripts reach the operations without callbacks (a scene or a script has no action to give).
+// Scripts reach the operations without callbacks: a scene or a script has no action to give.
+namespace {
+void initialize_from_script(bool consent) {
+    TuvoAdsManager::InitializeAds(consent);
+}
+void rewarded_from_script() {
+    TuvoAdsManager::ShowRewardedAd({}, {});
+}
+void log_from_script(std::string msg) {
+    TuvoAdsManager::log(msg);
+}
+}  // namespace
+
 static const engine::Register<TuvoAdsManager> registration("TuvoAdsManager", [](auto& t) {
-    t.static_op("InitializeAds", +[](bool consent) { TuvoAdsManager::InitializeAds(consent); });
+    t.static_op("InitializeAds", &initialize_from_script);
     t.static_op("ShowBannerAd", &TuvoAdsManager::ShowBannerAd);
     t.static_op("HideBannerAd", &TuvoAdsManager::HideBannerAd);
     t.static_op("ShowRectBanner", &TuvoAdsManager::ShowRectBanner);
     t.static_op("HideLargeBanner", &TuvoAdsManager::HideLargeBanner);
     t.static_op("ShowInterstitialAd", &TuvoAdsManager::ShowInterstitialAd);
-    t.static_op("ShowRewardedAd", +[] { TuvoAdsManager::ShowRewardedAd({}, {}); });
-    t.static_op("log", +[](std::string msg) { TuvoAdsManager::log(msg); });
+    t.static_op("ShowRewardedAd", &rewarded_from_script);
+    t.static_op("log", &log_from_script);
 });
 
 }  // namespace curbside

@@ -12,7 +12,7 @@
 namespace curbside {
 
 class TuvoAdsManager {
-public:
+  public:
     TuvoAdsManager() = delete;
 
     static void InitializeAds(bool consent, AdCallback callBack = {});

@@ -48,7 +48,7 @@ SystemClock::SystemClock() {
         }
     }
     try {
-        set_zone(TimeZone::system());
+        set_zone(TimeZone::of_system());
     } catch (const ClockError&) {
         // No /etc/localtime, or no database: UTC, as set by the base.
     }

@@ -4,6 +4,7 @@
 
 #include "engine/assets.hpp"
 #include "engine/device_headless.hpp"
+#include "engine/physics_world.hpp"
 #include "engine/reflection.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/store.hpp"
@@ -30,6 +31,7 @@ Runtime::Runtime(RunConfig config)
     assets_ = std::make_unique<Assets>(config_.content_dir);
     scenes_ = std::make_unique<SceneManager>(*this);
     ui_ = std::make_unique<Ui>(*this);
+    set_physics(std::make_unique<PhysicsWorld>());  // colliders and bodies at the fixed step
     g_current = this;
 }
 

@@ -37,9 +37,20 @@ std::string where(const std::string& file, const std::string& path, const std::s
     throw LoadError(where(file, path, field) + ": " + reason);
 }
 
+// Arrays and objects nested in a file, counted while parsing, so that a hostile file is refused
+// before a deep tree exists for any recursive code to walk. An object nests two levels per
+// child (the object and its "children" list) and its fields a few more.
+constexpr int kMaxJsonDepth = 4 * kMaxDepth;
+
 json parse_json(std::string_view text, const std::string& file) {
+    const auto limit_depth = [&file](int depth, json::parse_event_t, json&) {
+        if (depth > kMaxJsonDepth)
+            fail(file, "", "", "malformed file: nested deeper than " +
+                                   std::to_string(kMaxJsonDepth) + " levels");
+        return true;
+    };
     try {
-        return json::parse(text.begin(), text.end());
+        return json::parse(text.begin(), text.end(), limit_depth);
     } catch (const json::exception& e) {
         fail(file, "", "", std::string("malformed file: ") + e.what());
     }
@@ -296,7 +307,11 @@ class Builder {
 public:
     Builder(World& world, Assets& assets) : world_(world), assets_(assets) {}
 
-    std::shared_ptr<Object> make(const ObjectDef& def, Object* parent) {
+    // `parent_path` is the parent's path in the scene (empty for a root): the objects are built
+    // under a holder, so their own path() would name it in messages.
+    std::shared_ptr<Object> make(const ObjectDef& def, Object* parent,
+                                 const std::string& parent_path = "") {
+        const std::string path = parent_path + "/" + def.name;
         auto o = world_.create_unborn(def.name);
         if (def.scope_root) scope_roots_[def.scope_root.get()] = o.get();
         o->set_tag(def.tag);
@@ -309,9 +324,9 @@ public:
             auto made = c.type->create();
             made->set_enabled(c.enabled);
             Component& comp = o->add_component(made);
-            pending_.push_back({&c, &comp, o->path()});
+            pending_.push_back({&c, &comp, path});
         }
-        for (auto& child : def.children) make(child, o.get());
+        for (auto& child : def.children) make(child, o.get(), path);
         return o;
     }
 

@@ -76,6 +76,9 @@ void SceneManager::load_now(int build_index) {
     for (auto& r : roots) rt_.world().attach_unborn(r, nullptr);
     for (auto& r : roots)
         if (!r->destroyed()) rt_.world().bring_to_life(*r);
+    // A load ends its frame: what the new scene destroyed while waking (a duplicate of a kept
+    // object) goes now, not at the end of the next frame.
+    rt_.world().end_of_frame();
 }
 
 void SceneManager::apply_pending_load() {

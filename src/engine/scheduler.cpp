@@ -9,9 +9,11 @@
 namespace engine {
 
 namespace {
-// Game time is a sum of frame durations; a due time computed from the same sums may differ
-// in the last bits, so a wait counts as over this close to its end.
-constexpr double kTimeEpsilon = 1e-9;
+// Game time is a sum of frame durations that do not all add up exactly in binary (30 frames
+// of 1/30 s sum to just under 1 s), so a wait counts as over within this fraction of its
+// length. It is relative because at time scale 1e-7 a whole frame is a few nanoseconds of
+// game time: any fixed margin would end such waits frames early.
+constexpr double kWaitTolerance = 1e-9;
 }  // namespace
 
 void Routine::promise_type::unhandled_exception() {
@@ -68,7 +70,7 @@ bool Scheduler::is_due(const Routine::promise_type& p) const {
     if (frame_ <= p.frame) return false;
     switch (p.wait) {
         case Routine::promise_type::Wait::Seconds:
-            return now_ - p.since >= p.seconds - kTimeEpsilon;
+            return now_ - p.since >= p.seconds * (1 - kWaitTolerance);
         case Routine::promise_type::Wait::Frame:
             return true;
         case Routine::promise_type::Wait::Until:

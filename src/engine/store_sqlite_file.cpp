@@ -203,6 +203,21 @@ Checked check_contents(const fs::path& file, const SqliteStoreOptions& options) 
     if (layout > kLayoutVersion)
         return {unusable("was written by a newer version of the game (layout " +
                          std::to_string(layout) + ")")};
+    // The store's reads and writes must fit its table, found out here before the read-write
+    // connection changes anything (its switch to WAL rewrites the header).
+    if (!out.fresh) {
+        for (const char* sql :
+             {"SELECT key, type, value FROM kv WHERE key = ?1",
+              "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) ON CONFLICT(key) DO UPDATE "
+              "SET type = excluded.type, value = excluded.value"}) {
+            sqlite3_stmt* stmt = nullptr;
+            rc = sqlite3_prepare_v2(raw, sql, -1, &stmt, nullptr);
+            sqlite3_finalize(stmt);
+            if (rc != SQLITE_OK)
+                return {damaged("has an unexpected table layout (" +
+                                std::string(sqlite3_errmsg(raw)) + ")")};
+        }
+    }
     return out;
 }
 
@@ -228,7 +243,10 @@ OpenedStoreFile open_store_file(const fs::path& file, const SqliteStoreOptions& 
         return std::move(out);
     };
     if (rc != SQLITE_OK) return fail(rc);
-    // Without write permission SQLite opens the file read-only instead.
+    // Without write permission SQLite opens the file read-only instead. A file whose header
+    // asks for a newer SQLite to write it is read-only too, which shows only once it is read.
+    int64_t schema = 0;
+    if ((rc = query_int(raw, "PRAGMA schema_version", schema)) != SQLITE_OK) return fail(rc);
     out.read_only = sqlite3_db_readonly(raw, "main") == 1;
     if (!out.read_only) {
         std::string mode;

@@ -99,7 +99,7 @@ TimeZone TimeZone::named(std::string_view name) {
     return zone;
 }
 
-TimeZone TimeZone::system() {
+TimeZone TimeZone::of_system() {
     std::string name;
     try {
         name = date::current_zone()->name();

@@ -32,7 +32,7 @@ class TimeZone {
     // Throws ClockError for a name the database does not have, or a zone it cannot read.
     static TimeZone named(std::string_view name);
     // The zone /etc/localtime names (TZ is not consulted); throws ClockError when there is none.
-    static TimeZone system();
+    static TimeZone of_system();
 
     // The IANA name as the database knows it ("Europe/Berlin", "UTC").
     std::string_view name() const;

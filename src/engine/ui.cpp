@@ -1,6 +1,7 @@
 #include "engine/ui.hpp"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/device.hpp"
 #include "engine/runtime.hpp"
@@ -38,11 +39,21 @@ std::optional<ScreenRect> Ui::rect_of(const Object& o) const {
     return ScreenRect{x0, y0, x1 - x0, y1 - y0};
 }
 
+// The canvas of a root, found by its exact type: this runs for every root every frame, where a
+// cast per component would cost more than the rest of the frame loop. Nothing derives from
+// Canvas.
+static const Canvas* canvas_of(const Object& root) {
+    for (auto& c : root.components())
+        if (typeid(*c) == typeid(Canvas) && !c->destroyed())
+            return static_cast<const Canvas*>(c.get());
+    return nullptr;
+}
+
 Object* Ui::hit(glm::vec2 point) const {
     // Canvases by sort order (stable: hierarchy order for ties); inside one, later is on top.
     std::vector<std::pair<int, Object*>> canvases;
     for (Object* root : rt_.world().roots())
-        if (auto* c = root->get_component<Canvas>(); c && root->active_in_hierarchy())
+        if (const Canvas* c = root->active_in_hierarchy() ? canvas_of(*root) : nullptr)
             canvases.emplace_back(c->sort_order, root);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](auto& a, auto& b) { return a.first < b.first; });

@@ -224,8 +224,10 @@ void World::end_of_frame() {
         pending_destroy_.clear();
         for (auto& o : objects)
             if (!o->destroyed_) finish_destroy(*o, o->live_);
+        // While `components` and `objects` still hold them: what was enabled this frame and
+        // then destroyed must leave the start queue before its memory goes.
+        std::erase_if(pending_start_, [](Component* c) { return c->destroyed_; });
     }
-    std::erase_if(pending_start_, [](Component* c) { return c->destroyed_; });
 }
 
 void World::unload_scene() {

@@ -1,5 +1,7 @@
-// The simulated mobile ads SDK (see ads_sdk.hpp for the threading rule): the public face of
-// the state shared with the ad handles, checking the values a caller passes in.
+// The simulated mobile ads SDK: the public face of the state it shares with the ad handles.
+// Needs: AdsSdkCore. Gives: AdsSdk, checking the latencies a caller passes in.
+// Threading: every call forwards to the core, which takes the SDK's lock briefly; the SDK
+// thread stops in the destructor, which must not run in an SDK callback (ads_sdk.hpp).
 
 #include "platform/ads_sdk.hpp"
 
@@ -29,15 +31,21 @@ AdsSdk::AdsSdk(AdsSdkConfig config) {
     core_ = std::make_shared<AdsSdkCore>(std::move(config));
 }
 
-AdsSdk::~AdsSdk() { core_->shutdown(); }
+AdsSdk::~AdsSdk() {
+    core_->shutdown();
+}
 
 void AdsSdk::initialize(std::function<void(const InitializationStatus&)> on_complete) {
     core_->initialize(std::move(on_complete));
 }
 
-bool AdsSdk::is_initialized() const { return core_->is_initialized(); }
+bool AdsSdk::is_initialized() const {
+    return core_->is_initialized();
+}
 
-void AdsSdk::advance_to(double seconds) { core_->dispatcher().advance_to(seconds); }
+void AdsSdk::advance_to(double seconds) {
+    core_->dispatcher().advance_to(seconds);
+}
 
 double AdsSdk::now() const {
     AdsDispatcher& dispatcher = core_->dispatcher();
@@ -45,9 +53,13 @@ double AdsSdk::now() const {
     return dispatcher.now(lock);
 }
 
-void AdsSdk::sync() { core_->dispatcher().sync(); }
+void AdsSdk::sync() {
+    core_->dispatcher().sync();
+}
 
-std::thread::id AdsSdk::thread_id() const { return core_->dispatcher().thread_id(); }
+std::thread::id AdsSdk::thread_id() const {
+    return core_->dispatcher().thread_id();
+}
 
 void AdsSdk::set_init_latency(double seconds) {
     core_->set_init_latency(checked_latency(seconds, "ads init latency"));
@@ -73,17 +85,29 @@ void AdsSdk::set_unit_show_ok(std::string_view ad_unit_id) {
     core_->set_show_error(ad_unit_id, std::nullopt);
 }
 
-bool AdsSdk::close_fullscreen() { return core_->close_fullscreen(); }
+bool AdsSdk::close_fullscreen() {
+    return core_->close_fullscreen();
+}
 
-bool AdsSdk::user_earned_reward() { return core_->user_earned_reward(); }
+bool AdsSdk::user_earned_reward() {
+    return core_->user_earned_reward();
+}
 
-bool AdsSdk::tap_banner(std::optional<AdKind> slot) { return core_->tap_banner(slot); }
+bool AdsSdk::tap_banner(std::optional<AdKind> slot) {
+    return core_->tap_banner(slot);
+}
 
-bool AdsSdk::return_from_banner() { return core_->return_from_banner(); }
+bool AdsSdk::return_from_banner() {
+    return core_->return_from_banner();
+}
 
-std::vector<AdRequestRecord> AdsSdk::requests(AdKind kind) const { return core_->requests(kind); }
+std::vector<AdRequestRecord> AdsSdk::requests(AdKind kind) const {
+    return core_->requests(kind);
+}
 
-int AdsSdk::shown_count(AdKind kind) const { return core_->shown_count(kind); }
+int AdsSdk::shown_count(AdKind kind) const {
+    return core_->shown_count(kind);
+}
 
 std::optional<FullscreenAdInfo> AdsSdk::fullscreen_on_screen() const {
     return core_->fullscreen_on_screen();
@@ -96,6 +120,8 @@ bool AdsSdk::banner_on_screen(AdKind slot) const {
     return false;
 }
 
-std::vector<BannerInfo> AdsSdk::banners_on_screen() const { return core_->banners_on_screen(); }
+std::vector<BannerInfo> AdsSdk::banners_on_screen() const {
+    return core_->banners_on_screen();
+}
 
 }  // namespace engine

@@ -10,11 +10,19 @@
 // Threading: the SDK runs a thread of its own and raises every completion and event there, in
 // due-time order and, at equal due times, in the order scheduled. One lock, the SDK's, guards
 // all of its state: the clock, the event queue, the handlers, every ad, the outcomes and the
-// records below; each call takes it briefly and never waits on the SDK thread (except sync).
+// records below; each call takes it briefly and never waits on the SDK thread (except sync()
+// and the destructor, which joins it).
 // Callbacks and handlers are never invoked while it is held, so they may call any SDK
 // operation except sync() and the destructor. All operations may be called from any thread;
 // advance_to() and sync() are meant for the program's main thread. The SDK never reads the wall
 // clock: an event is due when advance_to() has moved the clock to its time.
+// Use:
+//     AdsSdk sdk(load_ads_sdk_config(content / "ads_sdk.json"));
+//     sdk.initialize([](const InitializationStatus&) { /* on the SDK thread */ });
+//     InterstitialAd ad(sdk, "ca-app-pub-3940256099942544/1033173712");
+//     HandlerId loaded = ad.on_loaded([] { /* on the SDK thread */ });
+//     ad.load(AdRequest::Builder().add_extra("npa", "1").build());
+//     every frame: sdk.advance_to(real_seconds); and, to be deterministic, sdk.sync();
 
 #include <memory>
 #include <optional>
@@ -55,7 +63,7 @@ struct BannerInfo {
 };
 
 class AdsSdk {
-public:
+  public:
     explicit AdsSdk(AdsSdkConfig config = {});
     // Stops the SDK thread: undelivered events are dropped, handlers released. Ad handles that
     // are still alive then do nothing. Not from an SDK callback.
@@ -98,10 +106,10 @@ public:
     std::vector<AdRequestRecord> requests(AdKind kind) const;  // in request order
     int shown_count(AdKind kind) const;  // full-screen: shows; banners: times they came on screen
     std::optional<FullscreenAdInfo> fullscreen_on_screen() const;
-    bool banner_on_screen(AdKind slot) const;  // Banner or LargeBanner
+    bool banner_on_screen(AdKind slot) const;           // Banner or LargeBanner
     std::vector<BannerInfo> banners_on_screen() const;  // in creation order
 
-private:
+  private:
     friend class AdHandle;
     std::shared_ptr<AdsSdkCore> core_;
 };

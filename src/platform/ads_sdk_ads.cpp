@@ -1,6 +1,8 @@
-// Ad objects of the simulated mobile ads SDK (see ads_sdk_ads.hpp for the threading rule):
-// each handle forwards to the SDK state it shares, naming its ad by id; the typed on_<event>
-// functions adapt a handler to the one shape the dispatcher raises.
+// Ad objects of the simulated mobile ads SDK.
+// Needs: AdsSdkCore. Gives: the handles, each forwarding to the core with its ad's id; the
+// typed on_<event> functions adapt a handler to the one shape the dispatcher raises.
+// Threading: no state of their own beyond the id; the core's lock guards the ad, and every
+// handler runs on the SDK thread with that lock released (ads_sdk_ads.hpp).
 
 #include "platform/ads_sdk_ads.hpp"
 
@@ -48,9 +50,13 @@ AdHandle& AdHandle::operator=(AdHandle&& other) noexcept {
     return *this;
 }
 
-std::shared_ptr<AdsSdkCore> AdHandle::core_of(AdsSdk& sdk) { return sdk.core_; }
+std::shared_ptr<AdsSdkCore> AdHandle::core_of(AdsSdk& sdk) {
+    return sdk.core_;
+}
 
-bool AdHandle::is_loaded() const { return core_ && core_->is_loaded(id_); }
+bool AdHandle::is_loaded() const {
+    return core_ && core_->is_loaded(id_);
+}
 
 void AdHandle::detach(HandlerId id) {
     if (core_) core_->detach(id_, id);
@@ -164,8 +170,9 @@ HandlerId RewardedAd::on_failed_to_show(std::function<void(const AdError&)> hand
 
 HandlerId RewardedAd::on_user_earned_reward(std::function<void(const Reward&)> handler) {
     if (!handler) return 0;
-    return attach(AdEventKind::EarnedReward, [handler = std::move(handler)](
-                                                 const AdEventData& data) { handler(data.reward); });
+    return attach(
+        AdEventKind::EarnedReward,
+        [handler = std::move(handler)](const AdEventData& data) { handler(data.reward); });
 }
 
 HandlerId RewardedAd::on_closed(std::function<void()> handler) {
@@ -195,9 +202,8 @@ HandlerId AppOpenAd::on_impression_recorded(std::function<void()> handler) {
 
 HandlerId AppOpenAd::on_paid(std::function<void(const AdValue&)> handler) {
     if (!handler) return 0;
-    return attach(AdEventKind::Paid, [handler = std::move(handler)](const AdEventData& data) {
-        handler(data.value);
-    });
+    return attach(AdEventKind::Paid,
+                  [handler = std::move(handler)](const AdEventData& data) { handler(data.value); });
 }
 
 }  // namespace engine

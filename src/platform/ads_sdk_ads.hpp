@@ -34,12 +34,7 @@ using HandlerId = std::uint64_t;  // unique per SDK, never reused; 0 is no handl
 // What the handles share: identity, loading, handlers and destruction. An empty handle
 // (default-made, moved from or destroyed) ignores every call and reports nothing loaded.
 class AdHandle {
-public:
-    AdHandle() = default;
-    ~AdHandle() { destroy(); }
-    AdHandle(AdHandle&& other) noexcept;
-    AdHandle& operator=(AdHandle&& other) noexcept;  // destroys the ad held before
-
+  public:
     explicit operator bool() const { return id_ != 0; }
     AdId id() const { return id_; }
     const std::string& ad_unit_id() const { return ad_unit_id_; }
@@ -53,7 +48,12 @@ public:
     // called again. Later calls do nothing.
     void destroy();
 
-protected:
+  protected:
+    // Only the four kinds below are made, moved and destroyed, each as itself.
+    AdHandle() = default;
+    ~AdHandle() { destroy(); }
+    AdHandle(AdHandle&& other) noexcept;
+    AdHandle& operator=(AdHandle&& other) noexcept;  // destroys the ad held before
     AdHandle(std::shared_ptr<AdsSdkCore> core, AdId id, std::string ad_unit_id);
     static std::shared_ptr<AdsSdkCore> core_of(AdsSdk& sdk);
     HandlerId attach(AdEventKind kind, std::function<void(const AdEventData&)> handler);
@@ -68,7 +68,7 @@ protected:
 // A banner shows itself once loaded (hide() and show() toggle it) until it is destroyed.
 // Loading again replaces the ad: the slot is empty until the new one arrives.
 class BannerView : public AdHandle {
-public:
+  public:
     BannerView() = default;
     BannerView(AdsSdk& sdk, std::string ad_unit_id, AdSize size, AdPosition position);
 
@@ -83,7 +83,7 @@ public:
     HandlerId on_opening(std::function<void()> handler);  // the user tapped the banner
     HandlerId on_closed(std::function<void()> handler);   // the user came back from it
 
-private:
+  private:
     AdSize size_;
     AdPosition position_ = AdPosition::Top;
 };
@@ -91,7 +91,7 @@ private:
 // Full-screen; shown, it stays on screen until the user closes it. Events of one show, in
 // order: opening and shown, then closed; or failed to show alone.
 class InterstitialAd : public AdHandle {
-public:
+  public:
     InterstitialAd() = default;
     InterstitialAd(AdsSdk& sdk, std::string ad_unit_id);
 
@@ -110,7 +110,7 @@ public:
 // An interstitial that pays a reward when the user watches it to the end: the user-earned-
 // reward event comes at most once per show, before closed, and only if the user earned it.
 class RewardedAd : public AdHandle {
-public:
+  public:
     RewardedAd() = default;
     RewardedAd(AdsSdk& sdk, std::string ad_unit_id);
 
@@ -133,7 +133,7 @@ using AppOpenLoadCallback = std::function<void(AppOpenAd ad, std::optional<AdErr
 // Loaded by the SDK and handed over in the completion callback. Events of one show, in order:
 // presented, impression recorded, paid, then dismissed; or failed to present alone.
 class AppOpenAd : public AdHandle {
-public:
+  public:
     AppOpenAd() = default;
 
     // The callback runs on the SDK thread once the load completes. A handle it drops
@@ -149,7 +149,7 @@ public:
     HandlerId on_impression_recorded(std::function<void()> handler);
     HandlerId on_paid(std::function<void(const AdValue&)> handler);
 
-private:
+  private:
     friend class AdsSdkCore;
     AppOpenAd(std::shared_ptr<AdsSdkCore> core, AdId id, std::string ad_unit_id)
         : AdHandle(std::move(core), id, std::move(ad_unit_id)) {}

@@ -2,8 +2,8 @@
 // Needs: JSON text and the file's name for messages.
 // Gives: an AdsSdkConfig, or an AdsSdkConfigError whose message starts with the file name and
 // then names the field (`units["ID"].show`), so a typo in content is found without a debugger.
-// How: parse with nlohmann/json, then walk the object; unknown keys are
-// errors because a misspelt key would otherwise silently mean "fill".
+// How: parse with nlohmann/json, then walk the object; unknown keys are errors because a
+// misspelt key would otherwise silently mean "fill".
 // Threading: runs on the caller's thread and touches no shared state.
 
 #include "platform/ads_sdk_config.hpp"
@@ -20,7 +20,7 @@ namespace {
 using nlohmann::json;
 
 class Reader {
-public:
+  public:
     explicit Reader(std::string_view source) : source_(source) {}
 
     [[noreturn]] void fail(const std::string& field, const std::string& what) const {
@@ -60,8 +60,8 @@ public:
         auto word = text(unit, key, field);
         if (!word || *word == ok) return false;
         if (*word == "fail") return true;
-        fail(join(field, key), "expected \"" + std::string(ok) + "\" or \"fail\", got \"" + *word +
-                                   "\"");
+        fail(join(field, key),
+             "expected \"" + std::string(ok) + "\" or \"fail\", got \"" + *word + "\"");
     }
 
     AdUnitOutcome unit(const json& value, const std::string& field) const {
@@ -80,20 +80,22 @@ public:
         return field.empty() ? std::string(key) : field + "." + std::string(key);
     }
 
-private:
+  private:
     std::string source_;
 };
 
 }  // namespace
 
-bool is_valid_latency(double seconds) { return std::isfinite(seconds) && seconds >= 0; }
+bool is_valid_latency(double seconds) {
+    return std::isfinite(seconds) && seconds >= 0;
+}
 
 AdsSdkConfig parse_ads_sdk_config(std::string_view json_text, std::string_view source) {
     Reader reader(source);
     json root;
     try {
         root = json::parse(json_text.begin(), json_text.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // parse_error, or out_of_range for a number like 1e999
         reader.fail("", std::string("not valid JSON (") + e.what() + ")");
     }
     if (!root.is_object()) reader.fail("", "expected a JSON object at the top level");

@@ -37,7 +37,7 @@ inline constexpr std::string_view kDefaultLoadError = "No fill";
 inline constexpr std::string_view kDefaultShowError = "The ad failed to show";
 
 class AdsSdkConfigError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

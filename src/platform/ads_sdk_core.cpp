@@ -1,7 +1,9 @@
-// The state of the simulated ads SDK (see ads_sdk_core.hpp for the threading rule).
-// Every operation: take the lock, find the ad (a destroyed one is gone, so the call does
-// nothing), change state, schedule what the change raises. Operations after shutdown do
+// The state of the simulated ads SDK.
+// How: every operation takes the lock, finds the ad (a destroyed one is gone, so the call does
+// nothing), changes state and schedules what the change raises. Operations after shutdown do
 // nothing, so no callable is ever queued that would not be run.
+// Threading: the dispatcher's lock guards all of it; apply steps run on the SDK thread with the
+// lock held and never call out; user callables are released only after the lock is.
 
 #include "platform/ads_sdk_core.hpp"
 
@@ -12,9 +14,13 @@ namespace engine {
 
 namespace {
 
-std::size_t index(AdKind kind) { return static_cast<std::size_t>(kind); }
+std::size_t index(AdKind kind) {
+    return static_cast<std::size_t>(kind);
+}
 
-bool is_banner(AdKind kind) { return kind == AdKind::Banner || kind == AdKind::LargeBanner; }
+bool is_banner(AdKind kind) {
+    return kind == AdKind::Banner || kind == AdKind::LargeBanner;
+}
 
 AdEventData error_data(std::string message) {
     AdEventData data;

@@ -27,7 +27,7 @@
 namespace engine {
 
 class AdsSdkCore : public std::enable_shared_from_this<AdsSdkCore> {
-public:
+  public:
     explicit AdsSdkCore(AdsSdkConfig config) : config_(std::move(config)) {}
     // Stops the SDK thread; the records stay readable and every later operation does nothing.
     void shutdown() { dispatcher_.stop(); }
@@ -62,7 +62,7 @@ public:
     std::optional<FullscreenAdInfo> fullscreen_on_screen() const;
     std::vector<BannerInfo> banners_on_screen() const;
 
-private:
+  private:
     using Lock = AdsDispatcher::Lock;
 
     struct Ad {
@@ -71,9 +71,9 @@ private:
         AdSize size;
         AdPosition position = AdPosition::Top;
         ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
-        bool loaded = false;   // a fill arrived and, for full-screen ads, was not shown since
-        bool used = false;     // full-screen: shown since its last load
-        bool visible = true;   // banners: not hidden
+        bool loaded = false;    // a fill arrived and, for full-screen ads, was not shown since
+        bool used = false;      // full-screen: shown since its last load
+        bool visible = true;    // banners: not hidden
         bool rewarded = false;  // rewarded: the reward of the current show was earned
         std::uint64_t generation = 0;  // of the latest load
     };

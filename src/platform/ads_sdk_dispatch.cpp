@@ -1,6 +1,8 @@
-// The simulated ads SDK's thread (see ads_sdk_dispatch.hpp for the threading rule).
+// The simulated ads SDK's thread.
 // How: one loop on the SDK thread takes the earliest due event, runs its apply step under the
 // lock, then raises what it returned with the lock released around every call out.
+// Threading: the lock guards the clock, queue and handler table; handlers and completions run
+// on the SDK thread only, never with the lock held (ads_sdk_dispatch.hpp says why).
 
 #include "platform/ads_sdk_dispatch.hpp"
 

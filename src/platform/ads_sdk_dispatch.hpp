@@ -64,7 +64,7 @@ struct AdsDelivery {
 };
 
 class AdsDispatcher {
-public:
+  public:
     using Lock = std::unique_lock<std::mutex>;
     using Apply = std::function<std::optional<AdsDelivery>()>;
 
@@ -94,7 +94,7 @@ public:
     std::thread::id thread_id() const { return thread_id_; }
     bool on_sdk_thread() const { return std::this_thread::get_id() == thread_id_; }
 
-private:
+  private:
     struct Key {
         double due;
         std::uint64_t sequence;

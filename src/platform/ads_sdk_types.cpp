@@ -1,4 +1,5 @@
-// Values of the simulated mobile ads SDK (see ads_sdk_types.hpp). Threading: values only.
+// Values of the simulated mobile ads SDK: kind names, banner geometry, request extras.
+// Threading: values only; nothing shared, nothing locked.
 
 #include "platform/ads_sdk_types.hpp"
 
@@ -34,7 +35,7 @@ int smart_banner_height(int screen_height) {
     return 90;
 }
 
-ScreenRect banner_rect(AdSize size, AdPosition position, int screen_width, int screen_height) {
+AdScreenRect banner_rect(AdSize size, AdPosition position, int screen_width, int screen_height) {
     int width = size.full_width ? screen_width : size.width;
     int height = size.full_width ? smart_banner_height(screen_height) : size.height;
     int left = 0;
@@ -45,13 +46,20 @@ ScreenRect banner_rect(AdSize size, AdPosition position, int screen_width, int s
     int bottom = std::max(0, screen_height - height);
 
     switch (position) {
-        case AdPosition::Top: return {centre, top, width, height};
-        case AdPosition::Bottom: return {centre, bottom, width, height};
-        case AdPosition::TopLeft: return {left, top, width, height};
-        case AdPosition::TopRight: return {right, top, width, height};
-        case AdPosition::BottomLeft: return {left, bottom, width, height};
-        case AdPosition::BottomRight: return {right, bottom, width, height};
-        case AdPosition::Center: return {centre, middle, width, height};
+        case AdPosition::Top:
+            return {centre, top, width, height};
+        case AdPosition::Bottom:
+            return {centre, bottom, width, height};
+        case AdPosition::TopLeft:
+            return {left, top, width, height};
+        case AdPosition::TopRight:
+            return {right, top, width, height};
+        case AdPosition::BottomLeft:
+            return {left, bottom, width, height};
+        case AdPosition::BottomRight:
+            return {right, bottom, width, height};
+        case AdPosition::Center:
+            return {centre, middle, width, height};
     }
     assert(false && "unknown AdPosition");
     return {};

@@ -44,34 +44,34 @@ struct AdSize {
 enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
 
 // A rectangle in screen units, origin at the screen's top-left corner, y growing downwards.
-struct ScreenRect {
+struct AdScreenRect {
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
-    friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
+    friend bool operator==(const AdScreenRect&, const AdScreenRect&) = default;
 };
 
 // The smart banner's height for a screen height: 32 up to 400 units, 50 up to 720, else 90.
 int smart_banner_height(int screen_height);
 // The banner's rectangle on a screen of that size; a banner wider than the screen overhangs
 // its right edge rather than moving left of 0.
-ScreenRect banner_rect(AdSize size, AdPosition position, int screen_width, int screen_height);
+AdScreenRect banner_rect(AdSize size, AdPosition position, int screen_width, int screen_height);
 
 enum class ScreenOrientation { Portrait, LandscapeLeft, LandscapeRight };
 
 // What an ad request carries: key-value extras (the ad manager sends "npa" only).
 class AdRequest {
-public:
+  public:
     using Extras = std::map<std::string, std::string, std::less<>>;
 
     class Builder {
-    public:
+      public:
         // A second value for the same key replaces the first.
         Builder& add_extra(std::string key, std::string value);
         AdRequest build() const { return AdRequest(extras_); }
 
-    private:
+      private:
         Extras extras_;
     };
 
@@ -79,7 +79,7 @@ public:
     std::optional<std::string> extra(std::string_view key) const;
     const Extras& extras() const { return extras_; }
 
-private:
+  private:
     explicit AdRequest(Extras extras) : extras_(std::move(extras)) {}
     Extras extras_;
 };

@@ -21,7 +21,7 @@ class TestRecorder : public Component {
   public:
     std::string label;
     int32_t value = 0;
-    bool ticks = false;                              // start() begins a routine ticking per frame
+    bool ticks = false;                            // start() begins a routine ticking per frame
     std::function<void(TestRecorder&)> on_update;  // set by a test, runs inside update
 
     void awake() override { note("awake"); }
@@ -56,10 +56,14 @@ const Register<TestRecorder> recorder_registration("TestRecorder", [](auto& t) {
 class Lifecycle;
 struct LifecycleCase {
     const char* name;
-    std::set<std::string> labels;      // whose hooks the case reads
+    std::set<std::string> labels;          // whose hooks the case reads
     std::function<void(Lifecycle&)> play;  // runs after the scene loaded
-    const char* expected;              // hook lines, "|" at each frame's end
+    const char* expected;                  // hook lines, "|" at each frame's end
 };
+
+void PrintTo(const LifecycleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // The scene: /Active; /Sleeper (inactive) with /Sleeper/Child; /Disabled (its recorder
 // disabled); /Pair with recorders P1 and P2 (ticking) and an inactive child /Pair/Late.
@@ -92,12 +96,15 @@ TEST_P(Lifecycle, HooksRunInOrder) {
 }
 
 const LifecycleCase lifecycle_cases[] = {
-    {"LoadActive", {"Active"}, [](Lifecycle& t) {
+    {"LoadActive",
+     {"Active"},
+     [](Lifecycle& t) {
          t.frame();
          t.frame();
      },
      "Active.awake Active.onEnable Active.start Active.update | Active.update |"},
-    {"LoadInactiveThenActivate", {"Sleeper", "Child"},
+    {"LoadInactiveThenActivate",
+     {"Sleeper", "Child"},
      [](Lifecycle& t) {
          t.frame();
          t.object("/Sleeper").set_active(true);
@@ -105,7 +112,8 @@ const LifecycleCase lifecycle_cases[] = {
      },
      "| Sleeper.awake Sleeper.onEnable Child.awake Child.onEnable"
      " Sleeper.start Child.start Sleeper.update Child.update |"},
-    {"DeactivateAndReactivate", {"Active"},
+    {"DeactivateAndReactivate",
+     {"Active"},
      [](Lifecycle& t) {
          t.frame();
          t.object("/Active").set_active(false);
@@ -115,7 +123,8 @@ const LifecycleCase lifecycle_cases[] = {
      },
      "Active.awake Active.onEnable Active.start Active.update | Active.onDisable |"
      " Active.onEnable Active.update |"},
-    {"DeactivatedBeforeStartStartsOnceBackActive", {"Sleeper"},
+    {"DeactivatedBeforeStartStartsOnceBackActive",
+     {"Sleeper"},
      [](Lifecycle& t) {
          t.object("/Sleeper").set_active(true);
          t.object("/Sleeper").set_active(false);
@@ -125,7 +134,8 @@ const LifecycleCase lifecycle_cases[] = {
      },
      "Sleeper.awake Sleeper.onEnable Sleeper.onDisable | Sleeper.onEnable Sleeper.start"
      " Sleeper.update |"},
-    {"DestroyDuringUpdate", {"P1", "P2", "Late"},
+    {"DestroyDuringUpdate",
+     {"P1", "P2", "Late"},
      [](Lifecycle& t) {
          // In frame 2, P1 wakes its child and then destroys its own object: P2 (after it in
          // the frame) gets no update and its routine no step; all go at the frame's end.
@@ -139,7 +149,8 @@ const LifecycleCase lifecycle_cases[] = {
      "P1.awake P1.onEnable P2.awake P2.onEnable P1.start P2.start P1.update P2.update |"
      " P1.update Late.awake Late.onEnable"
      " P1.onDisable P2.onDisable Late.onDisable P1.onDestroy P2.onDestroy Late.onDestroy | |"},
-    {"FieldWrittenRightAfterActivationIsSeenByStart", {"Sleeper"},
+    {"FieldWrittenRightAfterActivationIsSeenByStart",
+     {"Sleeper"},
      [](Lifecycle& t) {
          t.frame();
          t.object("/Sleeper").set_active(true);
@@ -147,7 +158,8 @@ const LifecycleCase lifecycle_cases[] = {
          t.frame();
      },
      "| Sleeper.awake Sleeper.onEnable Sleeper.start:7 Sleeper.update |"},
-    {"ActivatingWhatIsActiveDoesNothing", {"Active", "Child"},
+    {"ActivatingWhatIsActiveDoesNothing",
+     {"Active", "Child"},
      [](Lifecycle& t) {
          t.frame();
          t.object("/Active").set_active(true);
@@ -155,21 +167,24 @@ const LifecycleCase lifecycle_cases[] = {
          t.frame();
      },
      "Active.awake Active.onEnable Active.start Active.update | Active.update |"},
-    {"DisabledComponentGetsAwakeButNotOnEnable", {"Disabled"},
+    {"DisabledComponentGetsAwakeButNotOnEnable",
+     {"Disabled"},
      [](Lifecycle& t) {
          t.frame();
          t.recorder("Disabled").set_enabled(true);
          t.frame();
      },
      "Disabled.awake | Disabled.onEnable Disabled.start Disabled.update |"},
-    {"ChildDeactivatedItselfStaysAsleepWhenItsParentWakes", {"Sleeper", "Child"},
+    {"ChildDeactivatedItselfStaysAsleepWhenItsParentWakes",
+     {"Sleeper", "Child"},
      [](Lifecycle& t) {
          t.object("/Sleeper/Child").set_active(false);
          t.object("/Sleeper").set_active(true);
          t.frame();
      },
      "Sleeper.awake Sleeper.onEnable Sleeper.start Sleeper.update |"},
-    {"DestroyingWhatNeverWokeRunsNoHooks", {"Sleeper", "Child"},
+    {"DestroyingWhatNeverWokeRunsNoHooks",
+     {"Sleeper", "Child"},
      [](Lifecycle& t) {
          t.world().destroy(&t.object("/Sleeper"));
          t.frame();

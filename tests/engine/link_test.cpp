@@ -100,6 +100,35 @@ const std::vector<Hostile>& hostile_links() {
         {"https://example.com/%4", "bad percent escape"},
         {"https://example.com/a#b#c", "second '#'"},
         {"https://example.com/[x]", "bracket outside the host"},
+        // Look-alike hosts, terminal escapes and invisible characters a log or a dialog
+        // would not show.
+        {"https://ex\xd0\xb0mple.com/", "non-ASCII byte"},
+        {"https://example.com/\xe2\x80\xa8", "non-ASCII byte"},
+        {"https://example.com/\xef\xbb\xbf", "non-ASCII byte"},
+        {"https://example.com/\x1b[2J", "control character"},
+        {"HTTPS ://example.com", "blank"},
+        {"https:\\\\example.com", "backslash"},
+        // Other schemes a phone would hand to an app.
+        {"intent://scan/#Intent;scheme=zxing;end", "shell metacharacter"},
+        {"market://details?id=com.maker.game", "not an http or https link"},
+        {"vbscript:msgbox", "not an http or https link"},
+        {"https://example.com/#!/route", "shell metacharacter"},
+        {"https://example.com/?a=1#x=~/$(id)", "shell metacharacter"},
+        {"https://example.com/a&&reboot", "'&' outside the query"},
+        {"https://example.com/?q=<img>", "shell metacharacter"},
+        // Hosts and ports just outside what is valid.
+        {"https://example.com:65536/", "bad port"},
+        {"https://example.com:8080:9090/", "bad port"},
+        {"https://[::1]:0/", "bad port"},
+        {"http://[::1]:/", "bad port"},
+        {"https://[fe80::1%25eth0]/", "bad IPv6 address"},
+        {"https://%65xample.com/", "bad host name"},
+        {"https://@example.com/", "user name before the host"},
+        {"https://" + std::string(63, 'a') + "." + std::string(63, 'b') + "." +
+             std::string(63, 'c') + "." + std::string(63, 'd') + ".com/",
+         "bad host name"},
+        {"https://example.com/%", "bad percent escape"},
+        {"https://example.com/%0", "bad percent escape"},
     };
     return links;
 }

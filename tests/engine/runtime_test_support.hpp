@@ -20,7 +20,9 @@ inline std::vector<std::string>& hooks() {
     static std::vector<std::string> lines;
     return lines;
 }
-inline void hook(std::string line) { hooks().push_back(std::move(line)); }
+inline void hook(std::string line) {
+    hooks().push_back(std::move(line));
+}
 
 // "a b  c" -> {"a", "b", "c"}: expected logs read like the sequence they describe.
 inline std::vector<std::string> words(const std::string& text) {
@@ -32,6 +34,12 @@ inline std::vector<std::string> words(const std::string& text) {
 
 inline std::filesystem::path test_content() {
     return std::filesystem::path(CURBSIDE_SOURCE_DIR) / "tests/engine/content";
+}
+
+inline std::unique_ptr<engine::Runtime> make_run() {
+    engine::RunConfig config;
+    config.content_dir = test_content();
+    return std::make_unique<engine::Runtime>(std::move(config));
 }
 
 class RuntimeTest : public ::testing::Test {
@@ -81,8 +89,7 @@ class RuntimeTest : public ::testing::Test {
         return found;
     }
 
-    std::unique_ptr<engine::Runtime> rt =
-        std::make_unique<engine::Runtime>(engine::RunConfig{test_content()});
+    std::unique_ptr<engine::Runtime> rt = make_run();
 };
 
 }  // namespace runtime_test

@@ -19,10 +19,9 @@ TEST(AdsSdkConfig, TheShippedFileFillsTheServiceTestIds) {
     AdsSdkConfig config = load_ads_sdk_config(CURBSIDE_CONTENT_DIR "/ads_sdk.json");
     EXPECT_EQ(config.init_latency, 0.5);
     EXPECT_EQ(config.load_latency, 0.5);
-    for (const char* id : {"ca-app-pub-3940256099942544/1033173712",
-                           "ca-app-pub-3940256099942544/5224354917",
-                           "ca-app-pub-3940256099942544/6300978111",
-                           "ca-app-pub-3940256099942544/9257395921"}) {
+    for (const char* id :
+         {"ca-app-pub-3940256099942544/1033173712", "ca-app-pub-3940256099942544/5224354917",
+          "ca-app-pub-3940256099942544/6300978111", "ca-app-pub-3940256099942544/9257395921"}) {
         ASSERT_TRUE(config.units.contains(id)) << id;
         EXPECT_EQ(config.units.at(id), AdUnitOutcome{}) << id;
     }
@@ -44,8 +43,8 @@ TEST(AdsSdkConfig, ReadsLatenciesAndPerUnitOutcomes) {
     EXPECT_EQ(config.units.at("fills"), AdUnitOutcome{});
     EXPECT_EQ(config.units.at("no-fill"), (AdUnitOutcome{"No fill", std::nullopt}));
     EXPECT_EQ(config.units.at("bad-show"), (AdUnitOutcome{std::nullopt, "Player crashed"}));
-    EXPECT_EQ(config.units.at("silent"), (AdUnitOutcome{std::string(kDefaultLoadError),
-                                                        std::string(kDefaultShowError)}));
+    EXPECT_EQ(config.units.at("silent"),
+              (AdUnitOutcome{std::string(kDefaultLoadError), std::string(kDefaultShowError)}));
 
     AdsSdkConfig defaults = parse_ads_sdk_config("{}", "empty.json");
     EXPECT_EQ(defaults.init_latency, 0.5);

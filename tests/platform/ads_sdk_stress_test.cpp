@@ -49,7 +49,7 @@ AdHandle* handle_of(AnyAd& slot) {
 }
 
 class AdsSdkStress : public ::testing::Test {
-protected:
+  protected:
     // What the test knows of one ad. Guarded by mutex_.
     struct Track {
         AdKind kind = AdKind::Banner;
@@ -74,7 +74,8 @@ protected:
     }
 
     void violate(const std::string& what, AdId id) {
-        if (violations_.size() < 20) violations_.push_back(what + " (ad " + std::to_string(id) + ")");
+        if (violations_.size() < 20)
+            violations_.push_back(what + " (ad " + std::to_string(id) + ")");
     }
 
     int slot_of(AdId id) {
@@ -89,7 +90,8 @@ protected:
     void event(AdId id, Ev ev) {
         std::lock_guard lock(mutex_);
         ++counts_[static_cast<int>(ev)];
-        if (std::this_thread::get_id() != sdk_.thread_id()) violate("callback off the SDK thread", id);
+        if (std::this_thread::get_id() != sdk_.thread_id())
+            violate("callback off the SDK thread", id);
         if (destroyed_.contains(id)) violate("callback after destroy", id);
         auto it = tracks_.find(id);
         if (it == tracks_.end()) return violate("callback for an unknown ad", id);
@@ -126,12 +128,13 @@ protected:
                     violate("shown without opening", id);
                 }
                 t.expect_shown = false;
-                if (coin(4)) sdk_.user_earned_reward();
+                if (coin(2)) sdk_.user_earned_reward();
                 if (coin(4)) sdk_.close_fullscreen();
                 break;
             case Ev::Impression:
             case Ev::Paid:
-                if (t.kind != AdKind::AppOpen || !t.on_screen) violate("app-open event off screen", id);
+                if (t.kind != AdKind::AppOpen || !t.on_screen)
+                    violate("app-open event off screen", id);
                 t.app_open_step = ev == Ev::Impression ? 2 : 0;
                 break;
             case Ev::FailedToShow:
@@ -269,65 +272,89 @@ protected:
         const std::string& unit = kUnits[pick(kUnits.size())];
         std::lock_guard lock(mutex_);
         AdHandle* ad = handle_of(slots_[slot]);
-        switch (pick(14)) {
-            case 0: create(slot, pick(4), unit); break;
-            case 1: replace(slot, std::monostate{}); break;
+        switch (mix_(rng)) {
+            case 0:
+                create(slot, pick(4), unit);
+                break;
+            case 1:
+                replace(slot, std::monostate{});
+                break;
             case 2:
-            case 3:
                 if (ad && tracks_[ad->id()].kind != AdKind::AppOpen) {
                     tracks_[ad->id()].reloads = 0;
                     load(slot, tracks_[ad->id()]);
                 }
                 break;
-            case 4:
+            case 3:  // as an ad manager asks: show if loaded, else (mostly) load
                 std::visit(
                     [&](auto& a) {
                         if constexpr (std::is_same_v<std::decay_t<decltype(a)>, BannerView>) {
                             pick(2) ? a.show() : a.hide();
                         } else if constexpr (requires { a.show(); }) {
-                            a.show();
+                            if (a.is_loaded() || pick(4) == 0) return a.show();
+                            Track& t = tracks_[a.id()];
+                            if (t.kind == AdKind::AppOpen) return;
+                            t.reloads = 0;
+                            load(slot, t);
                         }
                     },
                     slots_[slot]);
                 break;
-            case 5:
+            case 4:
                 if (auto* video = std::get_if<RewardedAd>(&slots_[slot]))
                     extra_ids_.push_back(video->on_closed([] {}));
                 break;
-            case 6:
+            case 5:
                 if (ad && !extra_ids_.empty()) ad->detach(extra_ids_[pick(extra_ids_.size())]);
                 if (ad && pick(8) == 0) {
                     ad->detach_all();
                     tracks_[ad->id()].watched = false;
                 }
                 break;
-            case 7: pick(2) ? sdk_.close_fullscreen() : sdk_.user_earned_reward(); break;
-            case 8: pick(2) ? sdk_.tap_banner() : sdk_.return_from_banner(); break;
-            case 9:
-                switch (pick(5)) {
-                    case 0: sdk_.set_unit_fill(unit); break;
-                    case 1: sdk_.set_unit_fail(unit, "Timeout"); break;
-                    case 2: sdk_.set_unit_show_fail(unit, "Broken"); break;
-                    case 3: sdk_.set_unit_show_ok(unit); break;
-                    default: sdk_.set_load_latency(std::array{0.0, 0.01, 0.05, 0.2}[pick(4)]);
+            case 6:
+                pick(2) ? sdk_.close_fullscreen() : sdk_.user_earned_reward();
+                break;
+            case 7:
+                pick(2) ? sdk_.tap_banner() : sdk_.return_from_banner();
+                break;
+            case 8:
+                switch (pick(8)) {
+                    case 0:
+                        sdk_.set_unit_fail(unit, "Timeout");
+                        break;
+                    case 1:
+                        sdk_.set_unit_show_fail(unit, "Broken");
+                        break;
+                    case 2:
+                    case 3:
+                        sdk_.set_unit_show_ok(unit);
+                        break;
+                    case 4:
+                        sdk_.set_load_latency(std::array{0.0, 0.01, 0.05, 0.2}[pick(4)]);
+                        break;
+                    default:
+                        sdk_.set_unit_fill(unit);
+                        break;
                 }
                 break;
-            case 10:
+            case 9:
                 if (!ad) load_app_open(slot, unit);
                 break;
-            case 11:
+            case 10:
                 sdk_.initialize([this](const InitializationStatus&) {
                     std::lock_guard lock(mutex_);
                     ++initialized_;
                 });
                 break;
-            case 12:
+            case 11:
                 (void)sdk_.fullscreen_on_screen();
                 (void)sdk_.banners_on_screen();
                 (void)sdk_.requests(AdKind::Interstitial);
                 if (ad) (void)ad->is_loaded();
                 break;
-            default: now_ += std::uniform_real_distribution<double>(0, 0.1)(rng); break;
+            default:
+                now_ += std::uniform_real_distribution<double>(0, 0.1)(rng);
+                break;
         }
     }
 
@@ -343,7 +370,7 @@ protected:
     // Guarded by mutex_ (declared first: outlives the SDK thread).
     std::mutex mutex_;
     std::map<AdId, Track> tracks_;
-    std::set<AdId> destroyed_;            // before the last sync, or by a handler of its own
+    std::set<AdId> destroyed_;             // before the last sync, or by a handler of its own
     std::vector<AdId> destroyed_pending_;  // since the last sync
     std::vector<std::string> violations_;
     std::array<int, kEvCount> counts_{};
@@ -352,6 +379,10 @@ protected:
     std::mt19937 sdk_rng_{20240611};
     int initialized_ = 0;
     double now_ = 0;  // main thread only
+    // Weights of the main thread's operations, in the order of the switch in operate():
+    // create, destroy, load, show or hide, attach, detach, close or reward, tap or return,
+    // outcomes, app-open load, initialise, queries, advance the clock.
+    std::discrete_distribution<int> mix_{3, 1, 3, 6, 1, 1, 4, 2, 1, 1, 0.5, 2, 6};
 
     AdsSdk sdk_{config()};
     std::array<AnyAd, kSlots> slots_;  // guarded by mutex_; destroyed before the SDK
@@ -369,10 +400,11 @@ TEST_F(AdsSdkStress, RandomOperationsAgainstTheSdkThreadKeepEveryInvariant) {
 
     std::lock_guard lock(mutex_);
     EXPECT_EQ(violations_, std::vector<std::string>{});
-    for (int ev = 0; ev < kEvCount; ++ev) EXPECT_GT(counts_[ev], 0) << "event " << ev << " never ran";
+    for (int ev = 0; ev < kEvCount; ++ev)
+        EXPECT_GT(counts_[ev], 0) << "event " << ev << " never ran";
     EXPECT_GT(initialized_, 0);
-    for (AdKind kind : {AdKind::Banner, AdKind::LargeBanner, AdKind::Interstitial,
-                        AdKind::Rewarded, AdKind::AppOpen}) {
+    for (AdKind kind : {AdKind::Banner, AdKind::LargeBanner, AdKind::Interstitial, AdKind::Rewarded,
+                        AdKind::AppOpen}) {
         EXPECT_EQ(sdk_.requests(kind).size(),
                   static_cast<std::size_t>(loads_by_kind_[static_cast<std::size_t>(kind)]))
             << ad_kind_name(kind);

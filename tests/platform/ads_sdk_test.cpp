@@ -23,7 +23,7 @@ using Events = std::vector<std::string>;
 
 // Callbacks append a line here, in delivery order, with the thread they ran on.
 class Recorder {
-public:
+  public:
     std::function<void()> note(std::string what) {
         return [this, what] { add(what); };
     }
@@ -47,7 +47,7 @@ public:
         return true;
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     Events events_;
     std::vector<std::thread::id> threads_;
@@ -62,10 +62,12 @@ AdsSdkConfig test_config() {
     return config;
 }
 
-AdRequest npa(const char* value) { return AdRequest::Builder().add_extra("npa", value).build(); }
+AdRequest npa(const char* value) {
+    return AdRequest::Builder().add_extra("npa", value).build();
+}
 
 class AdsSdkTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         EXPECT_NE(sdk_.thread_id(), std::this_thread::get_id());
         EXPECT_TRUE(events_.all_on(sdk_.thread_id())) << "a callback ran off the SDK thread";
@@ -132,6 +134,19 @@ TEST_F(AdsSdkTest, LoadsCompleteByDueTimeAndLatencyChangesApplyToLaterRequests) 
     EXPECT_EQ(events_.take(), Events{"slow loaded"});
 }
 
+TEST_F(AdsSdkTest, ALaterLoadReplacesOneInFlight) {
+    RewardedAd ad(sdk_, "unit");
+    ad.on_loaded(events_.note("loaded"));
+    ad.load(npa("1"));
+    at(0.5);
+    ad.load(npa("0"));
+    at(1.0);
+    EXPECT_EQ(events_.take(), Events{});
+    EXPECT_FALSE(ad.is_loaded());
+    at(1.5);
+    EXPECT_EQ(events_.take(), Events{"loaded"});
+}
+
 TEST_F(AdsSdkTest, EventsDueTogetherArriveInTheOrderScheduledAndHandlersInAttachOrder) {
     std::vector<InterstitialAd> ads;
     for (int i = 0; i < 4; ++i) ads.emplace_back(sdk_, "unit-" + std::to_string(i));
@@ -141,9 +156,8 @@ TEST_F(AdsSdkTest, EventsDueTogetherArriveInTheOrderScheduledAndHandlersInAttach
     ads[3].on_loaded(events_.note("3 loaded"));
     for (int i : {3, 0, 2}) ads[i].load(npa("1"));
     at(1.0);
-    EXPECT_EQ(events_.take(),
-              (Events{"3 loaded", "0 loaded, first handler", "0 loaded, second handler",
-                      "2 loaded"}));
+    EXPECT_EQ(events_.take(), (Events{"3 loaded", "0 loaded, first handler",
+                                      "0 loaded, second handler", "2 loaded"}));
 }
 
 TEST_F(AdsSdkTest, SyncWaitsForEventsThatHandlersScheduleWithoutLatency) {
@@ -161,8 +175,8 @@ TEST_F(AdsSdkTest, SyncWaitsForEventsThatHandlersScheduleWithoutLatency) {
     }
     chain[0].load(npa("0"));
     sdk_.sync();  // the clock stays at 0: everything here is due now
-    EXPECT_EQ(events_.take(), (Events{"0 failed: No fill", "1 failed: No fill",
-                                      "2 failed: No fill", "3 loaded"}));
+    EXPECT_EQ(events_.take(),
+              (Events{"0 failed: No fill", "1 failed: No fill", "2 failed: No fill", "3 loaded"}));
 }
 
 TEST(AdsSdkOutcome, LoadOutcomeFollowsTheConfigurationThenOverrides) {
@@ -361,8 +375,7 @@ TEST_F(AdsSdkTest, TappingABannerOpensItAndComingBackClosesIt) {
     EXPECT_TRUE(sdk_.tap_banner());
     EXPECT_TRUE(sdk_.return_from_banner());
     sdk_.sync();
-    EXPECT_EQ(events_.take(),
-              (Events{"rect opening", "rect closed", "top opening", "top closed"}));
+    EXPECT_EQ(events_.take(), (Events{"rect opening", "rect closed", "top opening", "top closed"}));
 }
 
 TEST_F(AdsSdkTest, AnAppOpenLoadHandsOverAnAdOrAnError) {
@@ -428,14 +441,19 @@ TEST_F(AdsSdkTest, NothingIsRaisedForAnAdDestroyedWithEventsInFlight) {
     dropped.reset();
     destroyed.destroy();  // a second destroy does nothing
 
-    // On screen: it leaves the screen at once and its pending events go with it.
+    after(2.0);
+    EXPECT_EQ(events_.take(), Events{});
+
+    // On screen: it leaves the screen at once, and no closed event follows.
     InterstitialAd on_screen = loaded_interstitial("unit");
     watch(on_screen, "on screen");
     on_screen.show();
+    sdk_.sync();
+    EXPECT_EQ(events_.take(), (Events{"on screen opening", "on screen shown"}));
     on_screen.destroy();
     EXPECT_EQ(sdk_.fullscreen_on_screen(), std::nullopt);
     EXPECT_FALSE(sdk_.close_fullscreen());
-    after(2.0);
+    after(1.0);
     EXPECT_EQ(events_.take(), Events{});
     EXPECT_FALSE(destroyed.is_loaded());
     EXPECT_FALSE(destroyed);

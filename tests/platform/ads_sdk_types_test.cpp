@@ -11,8 +11,8 @@ namespace engine {
 namespace {
 
 TEST(AdsSdkTypes, KindWordsReadBackToTheirKind) {
-    for (AdKind kind : {AdKind::Banner, AdKind::LargeBanner, AdKind::Interstitial,
-                        AdKind::Rewarded, AdKind::AppOpen}) {
+    for (AdKind kind : {AdKind::Banner, AdKind::LargeBanner, AdKind::Interstitial, AdKind::Rewarded,
+                        AdKind::AppOpen}) {
         EXPECT_EQ(parse_ad_kind(ad_kind_name(kind)), kind) << ad_kind_name(kind);
     }
     EXPECT_EQ(ad_kind_name(AdKind::LargeBanner), "large-banner");
@@ -21,8 +21,11 @@ TEST(AdsSdkTypes, KindWordsReadBackToTheirKind) {
 }
 
 TEST(AdsSdkTypes, ARequestKeepsTheLastValueOfEachExtra) {
-    AdRequest request =
-        AdRequest::Builder().add_extra("npa", "0").add_extra("npa", "1").add_extra("a", "b").build();
+    AdRequest request = AdRequest::Builder()
+                            .add_extra("npa", "0")
+                            .add_extra("npa", "1")
+                            .add_extra("a", "b")
+                            .build();
     EXPECT_EQ(request.extra("npa"), "1");
     EXPECT_EQ(request.extra("missing"), std::nullopt);
     EXPECT_EQ(request.extras().size(), 2u);
@@ -35,7 +38,7 @@ TEST(AdsSdkTypes, BannerRectanglesOnAScreen) {
         AdSize size;
         AdPosition position;
         int screen_width, screen_height;
-        ScreenRect expected;
+        AdScreenRect expected;
     };
     const std::vector<Case> cases = {
         // The smart banner spans the width; its height follows the screen's height.
@@ -52,11 +55,11 @@ TEST(AdsSdkTypes, BannerRectanglesOnAScreen) {
         {AdSize::leaderboard(), AdPosition::BottomRight, 600, 400, {0, 310, 728, 90}},
     };
     for (const Case& c : cases) {
-        ScreenRect rect = banner_rect(c.size, c.position, c.screen_width, c.screen_height);
-        EXPECT_EQ(rect, c.expected) << "position " << static_cast<int>(c.position) << " on "
-                                    << c.screen_width << "x" << c.screen_height << ": got "
-                                    << rect.x << "," << rect.y << " " << rect.width << "x"
-                                    << rect.height;
+        AdScreenRect rect = banner_rect(c.size, c.position, c.screen_width, c.screen_height);
+        EXPECT_EQ(rect, c.expected)
+            << "position " << static_cast<int>(c.position) << " on " << c.screen_width << "x"
+            << c.screen_height << ": got " << rect.x << "," << rect.y << " " << rect.width << "x"
+            << rect.height;
     }
 }
 

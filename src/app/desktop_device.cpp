@@ -1,0 +1,104 @@
+#include "app/desktop_device.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/link.hpp"
+
+namespace app {
+
+DesktopDevice::DesktopDevice(SDL_Window* window, SDL_Renderer* renderer, LogFn log,
+                             uint32_t seed, bool window_mode_locked)
+    : window_(window),
+      renderer_(renderer),
+      log_(std::move(log)),
+      locked_(window_mode_locked),
+      random_(seed) {
+    fullscreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+double DesktopDevice::seconds_now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+engine::Resolution DesktopDevice::display_resolution() const {
+    SDL_DisplayMode mode;
+    int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+    if (SDL_GetDesktopDisplayMode(display, &mode) != 0) return render_resolution();
+    return {mode.w, mode.h};
+}
+
+engine::Resolution DesktopDevice::render_resolution() const {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
+    return {w, h};
+}
+
+void DesktopDevice::apply_window_mode() {
+    if (locked_) return;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void DesktopDevice::set_resolution(int width, int height, bool fullscreen) {
+    fullscreen_ = fullscreen;
+    apply_window_mode();
+    if (width < 1 || height < 1 || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN))
+        return;
+    // A window larger than the screen would put the game's bottom edge out of sight.
+    SDL_Rect usable;
+    int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+    if (SDL_GetDisplayUsableBounds(display, &usable) == 0) {
+        width = std::min(width, usable.w);
+        height = std::min(height, usable.h);
+    }
+    SDL_SetWindowSize(window_, width, height);
+}
+
+void DesktopDevice::set_fullscreen(bool fullscreen) {
+    fullscreen_ = fullscreen;
+    apply_window_mode();
+}
+
+void DesktopDevice::set_quality_level(int level, bool) {
+    quality_ = std::clamp(level, 0, engine::kHighestQualityLevel);
+    // Textures made from now on (text labels) are filtered by quality: nearest, linear, best.
+    const char* filter = quality_ <= 1 ? "0" : quality_ <= 3 ? "1" : "2";
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, filter);
+}
+
+void DesktopDevice::set_vsync_count(int count) {
+    vsync_ = std::clamp(count, 0, engine::kHighestVsyncCount);
+    SDL_RenderSetVSync(renderer_, vsync_ > 0 ? 1 : 0);
+}
+
+void DesktopDevice::set_antialiasing(int samples) { antialiasing_ = std::max(samples, 0); }
+
+bool DesktopDevice::open_url(std::string_view url) {
+    return engine::open_link_with_xdg_open(url, log_);
+}
+
+void DesktopDevice::play_fullscreen_video(std::string_view file) {
+    if (video_) video_(file);
+}
+
+void DesktopDevice::set_screen_sleep(bool never_sleep) {
+    if (never_sleep)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
+void DesktopDevice::raise_low_memory() {
+    if (auto handler = low_memory_) handler();  // a copy: the handler may replace itself
+}
+
+glm::vec2 DesktopDevice::shake_offset() const {
+    double left = shake_until_ - seconds_now();
+    if (left <= 0) return {0, 0};
+    float fade = static_cast<float>(left / kShakeSeconds);
+    float t = static_cast<float>(left) * 90.0f;  // about 14 wobbles per second
+    return {kShakePixels * fade * std::sin(t), kShakePixels * fade * std::cos(t * 1.3f)};
+}
+
+}  // namespace app

@@ -1,0 +1,86 @@
+#pragma once
+// The device services of the desktop program, answered by SDL and the system.
+// Needs: the game's window and renderer (SDL video initialised), for as long as the device.
+// Gives: memory from SDL, the display's size, the window's size as the render resolution;
+// resolution, full screen and vertical sync applied to the window, quality as the texture
+// filter; vibration as a short shake of the world view; links through xdg-open; video as
+// its label on black until a click, a key or its end; screen saver control; the low-memory
+// warning raised from SDL_APP_LOWMEMORY by the window loop. Anti-aliasing is kept as a
+// setting only (SDL's 2D renderer has no multisampling).
+// When the player chose --fullscreen or --windowed, the window keeps that mode whatever the
+// game asks; the game's own choice is still what fullscreen() answers.
+
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/device.hpp"
+
+namespace app {
+
+class DesktopDevice : public engine::Device {
+public:
+    using LogFn = std::function<void(std::string_view)>;
+    using VideoFn = std::function<void(std::string_view file)>;
+
+    static constexpr double kShakeSeconds = 0.3;
+    static constexpr float kShakePixels = 8;
+
+    DesktopDevice(SDL_Window* window, SDL_Renderer* renderer, LogFn log, uint32_t seed,
+                  bool window_mode_locked);
+
+    void set_video_player(VideoFn player) { video_ = std::move(player); }
+
+    int system_memory_mb() const override { return SDL_GetSystemRAM(); }
+    engine::Resolution display_resolution() const override;
+    engine::Resolution render_resolution() const override;
+    bool fullscreen() const override { return fullscreen_; }
+    void set_resolution(int width, int height, bool fullscreen) override;
+    void set_fullscreen(bool fullscreen) override;
+
+    int quality_level() const override { return quality_; }
+    void set_quality_level(int level, bool apply_expensive_changes) override;
+    int vsync_count() const override { return vsync_; }
+    void set_vsync_count(int count) override;
+    int antialiasing() const override { return antialiasing_; }
+    void set_antialiasing(int samples) override;
+
+    void vibrate() override { shake_until_ = seconds_now() + kShakeSeconds; }
+    bool open_url(std::string_view url) override;
+    void play_fullscreen_video(std::string_view file) override;
+    void set_screen_sleep(bool never_sleep) override;
+    void set_low_memory_handler(std::function<void()> handler) override {
+        low_memory_ = std::move(handler);
+    }
+
+    engine::Random& random() override { return random_; }
+    engine::LocalClock& clock() override { return clock_; }
+
+    // Called by the window loop for SDL_APP_LOWMEMORY, between frames.
+    void raise_low_memory();
+    // Pixels to move the world view by now (zero when not shaking).
+    glm::vec2 shake_offset() const;
+
+private:
+    static double seconds_now();
+    void apply_window_mode();
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    LogFn log_;
+    bool locked_;
+    engine::Random random_;
+    engine::SystemClock clock_;
+    VideoFn video_;
+    std::function<void()> low_memory_;
+    bool fullscreen_ = false;
+    int quality_ = engine::kHighestQualityLevel;
+    int vsync_ = 1;
+    int antialiasing_ = 0;
+    double shake_until_ = 0;  // seconds on seconds_now()'s clock
+};
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+// PNG files without an image library.
+// Needs: 8-bit RGBA pixels, rows top to bottom.
+// Gives: the bytes of a valid PNG (colour type 6, no interlace) and a file writer; the CRC-32
+// and Adler-32 checksums the format is built from.
+// How: every row gets filter type 0; the zlib stream holds stored (uncompressed) deflate
+// blocks of at most 65535 bytes, so no compressor is needed. Screenshots are a few MB; that
+// is fine for a test or a bug report.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+namespace app {
+
+uint32_t crc32(std::span<const uint8_t> bytes, uint32_t crc = 0);
+uint32_t adler32(std::span<const uint8_t> bytes, uint32_t adler = 1);
+
+// `rgba` holds width * height * 4 bytes. Asserts on a size mismatch.
+std::vector<uint8_t> encode_png(int width, int height, std::span<const uint8_t> rgba);
+
+// Writes the PNG; answers false (and leaves no partial file behind) when it cannot.
+bool write_png(const std::filesystem::path& file, int width, int height,
+               std::span<const uint8_t> rgba);
+
+}  // namespace app

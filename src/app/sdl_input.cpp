@@ -1,0 +1,157 @@
+#include "app/sdl_input.hpp"
+
+namespace app {
+
+using engine::Key;
+
+std::optional<Key> key_from_sdl(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (key - SDLK_a));
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Escape;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_SPACE:
+            return Key::Space;
+        default:
+            return std::nullopt;
+    }
+}
+
+InputRouter::~InputRouter() {
+    for (auto& [id, pad] : controllers_) SDL_GameControllerClose(pad);
+}
+
+void InputRouter::hold(Key key, Holder holder, bool down) {
+    uint32_t& h = holders_[static_cast<size_t>(key)];
+    uint32_t before = h;
+    h = down ? (h | holder) : (h & ~static_cast<uint32_t>(holder));
+    if ((before == 0) != (h == 0)) input_.queue_key(key, h != 0);
+}
+
+void InputRouter::release_all() {
+    for (size_t k = 0; k < holders_.size(); ++k)
+        if (holders_[k] != 0) {
+            holders_[k] = 0;
+            input_.queue_key(static_cast<Key>(k), false);
+        }
+}
+
+void InputRouter::tap_escape() {
+    // A press the game sees for one frame, whoever else holds the key.
+    if (holders_[static_cast<size_t>(Key::Escape)] != 0) return;
+    input_.queue_key(Key::Escape, true);
+    input_.queue_key(Key::Escape, false);
+}
+
+void InputRouter::axis(const SDL_ControllerAxisEvent& e) {
+    const int v = e.value;
+    switch (e.axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            hold(Key::Left, StickX, v < -kAxisThreshold);
+            hold(Key::Right, StickX, v > kAxisThreshold);
+            break;
+        case SDL_CONTROLLER_AXIS_LEFTY:  // SDL's y grows downwards
+            hold(Key::Up, StickY, v < -kAxisThreshold);
+            hold(Key::Down, StickY, v > kAxisThreshold);
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            hold(Key::Up, TriggerRight, v > kAxisThreshold);
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            hold(Key::Down, TriggerLeft, v > kAxisThreshold);
+            break;
+        default:
+            break;
+    }
+}
+
+void InputRouter::button(const SDL_ControllerButtonEvent& e) {
+    const bool down = e.state == SDL_PRESSED;
+    switch (e.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            hold(Key::Left, Dpad, down);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            hold(Key::Right, Dpad, down);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            hold(Key::Up, Dpad, down);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            hold(Key::Down, Dpad, down);
+            break;
+        case SDL_CONTROLLER_BUTTON_A:
+            hold(Key::Up, PadA, down);
+            break;
+        case SDL_CONTROLLER_BUTTON_B:
+            hold(Key::Escape, PadB, down);
+            break;
+        case SDL_CONTROLLER_BUTTON_START:
+            hold(Key::Escape, PadStart, down);
+            break;
+        default:
+            break;
+    }
+}
+
+bool InputRouter::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (event.key.repeat) return true;
+            if (auto key = key_from_sdl(event.key.keysym.sym))
+                hold(*key, Keyboard, event.type == SDL_KEYDOWN);
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button != SDL_BUTTON_LEFT) return true;
+            input_.queue_pointer(
+                pointer_from_window(event.button.x, event.button.y, window_height_),
+                event.type == SDL_MOUSEBUTTONDOWN);
+            return true;
+        case SDL_MOUSEMOTION:
+            input_.queue_pointer_move(
+                pointer_from_window(event.motion.x, event.motion.y, window_height_));
+            return true;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which))
+                controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = controllers_.find(event.cdevice.which); it != controllers_.end()) {
+                SDL_GameControllerClose(it->second);
+                controllers_.erase(it);
+                release_all();  // nothing stays held by a pad that is gone
+            }
+            return true;
+        case SDL_CONTROLLERAXISMOTION:
+            axis(event.caxis);
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            button(event.cbutton);
+            return true;
+        case SDL_WINDOWEVENT:
+            if (event.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
+            // Keys let go while another window has focus never reach us.
+            release_all();
+            tap_escape();
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace app

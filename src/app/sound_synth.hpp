@@ -1,0 +1,34 @@
+#pragma once
+// The game's sounds, made by the game itself.
+// Needs: nothing but arithmetic; no samples or downloaded assets.
+// Gives: short jingles for the clips the content names (clicks, coin ticks, the level result
+// stingers, three music loops) as 8-bit mono WAV files of at most a few seconds, each well
+// under 50 KB, written by `curbside synth-sounds` into content/audio/<clip>.wav.
+// How: notes are sines with a few harmonics under an attack/decay envelope, hi-hats are
+// seeded noise, so a clip changes only when its recipe does.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace app {
+
+inline constexpr int kSynthRate = 11025;  // samples per second
+
+struct SynthClip {
+    std::string name;              // the clip's asset name, e.g. "Click"
+    std::vector<float> samples;    // -1..1 at kSynthRate
+};
+
+std::vector<SynthClip> synth_clips();
+
+// A RIFF/WAVE file: PCM, unsigned 8-bit, mono, `rate` samples per second; samples are
+// clamped to -1..1.
+std::vector<uint8_t> wav_bytes(const std::vector<float>& samples, int rate);
+
+// Writes every clip as <dir>/<name>.wav, creating dir; answers the files written, or throws
+// std::runtime_error naming the file that could not be written.
+std::vector<std::filesystem::path> write_synth_clips(const std::filesystem::path& dir);
+
+}  // namespace app

@@ -1,0 +1,221 @@
+// The window's frame loop.
+// Each turn: SDL events to the input (and quit, low memory), one frame of the runtime timed by
+// the real clock (its render phase draws the world, then the UI), an optional screenshot, then
+// the frame is shown. Frames are paced by vertical sync, or to 60 per second without it.
+
+#include "app/window_game.hpp"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/desktop_device.hpp"
+#include "app/mixer_audio.hpp"
+#include "app/png_writer.hpp"
+#include "app/sdl_input.hpp"
+#include "app/text_renderer.hpp"
+#include "app/ui_painter.hpp"
+#include "app/world_painter.hpp"
+#include "engine/scene_def.hpp"
+#include "engine/store_sqlite.hpp"
+#include "engine/ui.hpp"
+
+namespace app {
+
+namespace {
+
+constexpr SDL_Color kGround{58, 62, 68, 255};  // asphalt, under every shape
+constexpr double kLongestFrame = 0.25;         // seconds; a stalled window does not jump ahead
+constexpr double kVideoSeconds = 3;            // how long a video's label stays up
+
+// SDL's subsystems for the lifetime of the window.
+struct SdlSession {
+    bool video = false, audio = false, ttf = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    ~SdlSession() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (ttf) TTF_Quit();
+        if (video || audio) SDL_Quit();
+    }
+};
+
+double seconds_now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+glm::vec2 output_size(SDL_Renderer* renderer) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+// Answers why the screenshot could not be saved, or empty when it was.
+std::string save_screenshot(SDL_Renderer* renderer, const std::filesystem::path& file) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w < 1 || h < 1)
+        return std::string("no picture to save: ") + SDL_GetError();
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0)
+        return std::string("cannot read the window's pixels: ") + SDL_GetError();
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the window is opaque
+    if (!write_png(file, w, h, pixels)) return "cannot write the file";
+    return {};
+}
+
+// A video stands in as its name on black, until a click, a key, a touch or its end.
+void show_video_label(SDL_Renderer* renderer, TextRenderer& text, std::string_view file) {
+    const std::string label = std::filesystem::path(file).stem().string();
+    const double end = seconds_now() + kVideoSeconds;
+    while (seconds_now() < end) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) {
+                SDL_PushEvent(&e);  // for the frame loop, which quits
+                return;
+            }
+            if (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN ||
+                e.type == SDL_FINGERDOWN || e.type == SDL_CONTROLLERBUTTONDOWN)
+                return;
+        }
+        glm::vec2 size = output_size(renderer);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        text.draw(label, static_cast<int>(size.y / 14), {1, 1, 1, 1}, {0, 0, size.x, size.y},
+                  TextAlign::Center);
+        text.end_frame();
+        SDL_RenderPresent(renderer);
+        SDL_Delay(16);
+    }
+}
+
+}  // namespace
+
+int run_window(const GameOptions& game, const WindowOptions& options) {
+    SdlSession sdl;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        std::cerr << "curbside: no window (" << SDL_GetError()
+                  << "); --headless runs the game without one\n";
+        return 1;
+    }
+    sdl.video = true;
+    sdl.audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    sdl.ttf = TTF_Init() == 0;
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen.value_or(false)) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    sdl.window = SDL_CreateWindow("Curbside", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(options.width, 1), std::max(options.height, 1), flags);
+    if (!sdl.window) {
+        std::cerr << "curbside: cannot open a window: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    sdl.renderer = SDL_CreateRenderer(sdl.window, -1,
+                                      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl.renderer) {
+        std::cerr << "curbside: cannot draw in the window: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    SDL_SetRenderDrawBlendMode(sdl.renderer, SDL_BLENDMODE_BLEND);
+
+    std::filesystem::create_directories(game.data_dir);
+    std::ofstream log_file(game.data_dir / "curbside.log", std::ios::app);
+    auto write_log = [&log_file](std::string_view line) {
+        log_file << line << "\n";
+        log_file.flush();
+    };
+    // Lines from the window's own parts: into the game's log once it runs, else the file.
+    auto window_log = [&](std::string_view line) {
+        if (engine::has_runtime()) {
+            engine::log(line);
+        } else {
+            write_log(line);
+            std::cerr << "curbside: " << line << "\n";
+        }
+    };
+
+    auto device = std::make_shared<DesktopDevice>(sdl.window, sdl.renderer, window_log,
+                                                  game.seed, options.fullscreen.has_value());
+    std::shared_ptr<engine::AudioBackend> audio;
+    if (sdl.audio) audio = std::make_shared<MixerAudio>(game.content_dir, window_log);
+    TextRenderer text(sdl.renderer, kDefaultFont, window_log);
+    device->set_video_player(
+        [&](std::string_view file) { show_video_label(sdl.renderer, text, file); });
+
+    engine::RunConfig config;
+    config.content_dir = game.content_dir;
+    config.store = engine::open_sqlite_store(game.data_dir / "store.sqlite", write_log);
+    config.device = device;
+    config.audio = audio;
+    config.seed = game.seed;
+    engine::Runtime rt(config);
+    rt.log().add_sink(write_log);
+
+    InputRouter input(rt.input());
+    WorldPainter world_painter(sdl.renderer, text);
+    UiPainter ui_painter(sdl.renderer, text);
+    rt.ui().set_screen_size([&] { return output_size(sdl.renderer); });
+    rt.set_render([&] {
+        SDL_SetRenderDrawColor(sdl.renderer, kGround.r, kGround.g, kGround.b, kGround.a);
+        SDL_RenderClear(sdl.renderer);
+        TopDownCamera camera = follow_player(rt.world(), output_size(sdl.renderer));
+        camera.shake = device->shake_offset();
+        world_painter.draw(rt.world(), camera);
+        ui_painter.draw(rt);
+        text.end_frame();
+    });
+
+    try {
+        rt.launch(game.skip_splash ? 1 : 0);
+    } catch (const engine::LoadError& e) {
+        std::cerr << "curbside: " << e.what() << "\n";
+        return 1;
+    }
+
+    const double frame_goal = 1.0 / 60;
+    double played = 0;  // real seconds of frames run
+    double last = seconds_now();
+    double dt = frame_goal;
+    for (bool quit = false; !quit;) {
+        int window_w = 0, window_h = 0;
+        SDL_GetWindowSize(sdl.window, &window_w, &window_h);
+        input.set_window_height(window_h);
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) quit = true;
+            if (e.type == SDL_APP_LOWMEMORY) device->raise_low_memory();
+            input.handle(e);
+        }
+        if (quit) break;
+
+        rt.run_frame(dt);
+        played += dt;
+
+        if (options.screenshot && played >= options.screenshot_after) {
+            std::string error = save_screenshot(sdl.renderer, *options.screenshot);
+            if (error.empty()) return 0;
+            std::cerr << "curbside: screenshot " << options.screenshot->string() << ": " << error
+                      << "\n";
+            return 1;
+        }
+        SDL_RenderPresent(sdl.renderer);
+        if (game.quit_after && played >= *game.quit_after) break;
+
+        double now = seconds_now();
+        if (now - last < frame_goal)
+            SDL_Delay(static_cast<Uint32>((frame_goal - (now - last)) * 1000));
+        now = seconds_now();
+        dt = std::clamp(now - last, 0.0, kLongestFrame);
+        last = now;
+    }
+    return 0;
+}
+
+}  // namespace app

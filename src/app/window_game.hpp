@@ -1,0 +1,27 @@
+#pragma once
+// The game in a window: the same runtime, scenes and store as the headless game, drawn with
+// SDL2's 2D renderer (the world from above, then the UI), played with the keyboard, the mouse
+// (as touch) or a game controller, with SDL_mixer sound.
+
+#include <filesystem>
+#include <optional>
+
+#include "app/headless_game.hpp"
+
+namespace app {
+
+struct WindowOptions {
+    int width = 1280;  // pixels, landscape
+    int height = 720;
+    // none: windowed, and the game may switch it; a value: the player's choice, kept.
+    std::optional<bool> fullscreen;
+    // Saves a PNG of the window after `screenshot_after` seconds of play, then quits.
+    std::optional<std::filesystem::path> screenshot;
+    double screenshot_after = 1;
+};
+
+// Answers the process's exit code: 0, or 1 with a message on stderr when the window, the
+// scene or the screenshot could not be made.
+int run_window(const GameOptions& game, const WindowOptions& window);
+
+}  // namespace app

@@ -1,0 +1,404 @@
+// The physics bridge.
+// Needs: the Rigidbody and Collider components enabled on active objects (they add and remove
+// themselves), and their objects' transforms, which game code may change between steps.
+// Gives: one Box2D body per Rigidbody (its colliders, on its object and on descendants without
+// a nearer Rigidbody, are its fixtures) and one static body per collider without a Rigidbody;
+// poses written back to the transforms after each step; trigger callbacks after each step.
+// How: before each step, every record compares its object's world pose (and the body's
+// velocity and settings) with what it last saw and moves Box2D only where code changed them;
+// a collider's fixture is rebuilt when its owner, shape, offset or scale changed. After the
+// step, dynamic and kinematic bodies write their pose back and remember the pose as the
+// transform then reads it, so that the next comparison sees only changes made by code.
+// Records are kept in stable-id order, so that Box2D sees bodies and fixtures in the same
+// order in every run.
+
+#include "engine/physics_world.hpp"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include <glm/geometric.hpp>
+
+#include "engine/collider.hpp"
+#include "engine/object.hpp"
+#include "engine/reflection.hpp"
+#include "engine/rigidbody.hpp"
+#include "engine/trigger_overlaps.hpp"
+
+namespace engine {
+
+namespace {
+
+constexpr float kMinExtent = 0.005f;  // world units: the smallest half size Box2D accepts here
+
+struct Pose {
+    glm::vec3 position{0, 0, 0};
+    glm::quat rotation{1, 0, 0, 0};
+    bool operator==(const Pose&) const = default;
+};
+
+Pose pose_of(const Transform& t) {
+    return {t.position(), t.rotation()};
+}
+
+// Radians about world y of the rotation's forward axis.
+float yaw_of(glm::quat q) {
+    glm::vec3 f = q * glm::vec3(0, 0, 1);
+    return std::atan2(f.x, f.z);
+}
+
+b2Vec2 plane(glm::vec3 p) {
+    return {p.x, p.z};
+}
+float box2d_angle(glm::quat q) {
+    return -yaw_of(q);
+}
+
+b2BodyType box2d_type(BodyType t) {
+    switch (t) {
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            return b2_staticBody;
+        case BodyType::Dynamic:
+            break;
+    }
+    return b2_dynamicBody;
+}
+
+// A fixture as built: rebuilt whenever any of it changes.
+struct FixtureShape {
+    bool circle = false;
+    b2Vec2 half{kMinExtent, kMinExtent};  // box half extents
+    float radius = 0;
+    b2Vec2 offset{0, 0};  // centre in the body's frame
+    float angle = 0;      // box angle in the body's frame
+    bool trigger = false;
+    bool operator==(const FixtureShape& o) const {
+        return circle == o.circle && half == o.half && radius == o.radius && offset == o.offset &&
+               angle == o.angle && trigger == o.trigger;
+    }
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    struct BodyRecord {
+        Rigidbody* rb;
+        b2Body* body;
+        Pose seen;           // the transform's world pose as last read or written
+        b2Vec2 b2_position;  // the body's pose as last set or read
+        float b2_angle = 0;
+        glm::vec3 seen_velocity{0, 0, 0}, seen_angular{0, 0, 0};
+        BodyType type;
+        float mass = -1, linear_damping = -1, angular_damping = -1;
+        bool moved = false;  // a static body moved by code
+        bool mass_dirty = true;
+    };
+    struct ColliderRecord {
+        Collider* collider;
+        const BoxCollider* box = nullptr;  // the collider as its kind, one of the two set
+        const CircleCollider* circle = nullptr;
+        uint64_t owner = 0;          // stable id of the Rigidbody, 0 for a static collider
+        b2Body* own_body = nullptr;  // the static body of a collider without a Rigidbody
+        b2Fixture* fixture = nullptr;
+        FixtureShape shape;
+        Pose seen;
+        bool moved = false;  // a collider without a Rigidbody moved by code
+    };
+
+    b2World world{b2Vec2(0, 0)};
+    std::map<uint64_t, BodyRecord> bodies;
+    std::map<uint64_t, ColliderRecord> colliders;
+    TriggerOverlaps triggers;
+    const TypeInfo* rigidbody_type = registered_type(typeid(Rigidbody));
+
+    Impl() { world.SetAllowSleeping(false); }
+
+    BodyRecord* body_of(const Rigidbody& rb) {
+        auto it = bodies.find(rb.stable_id());
+        return it != bodies.end() && it->second.rb == &rb ? &it->second : nullptr;
+    }
+
+    // The nearest Rigidbody on the collider's object or an ancestor that has a body.
+    // Compares registered types rather than casting: it runs for every collider every step.
+    BodyRecord* owner_of(const Collider& c) {
+        if (bodies.empty()) return nullptr;
+        for (const Object* o = &c.object(); o; o = o->parent())
+            for (auto& comp : o->components())
+                if (comp->type() == rigidbody_type)
+                    if (BodyRecord* r = body_of(static_cast<const Rigidbody&>(*comp))) return r;
+        return nullptr;
+    }
+
+    void drop_fixture(ColliderRecord& r) {
+        if (r.fixture) {
+            if (r.owner) {
+                auto it = bodies.find(r.owner);
+                if (it != bodies.end()) {
+                    it->second.body->DestroyFixture(r.fixture);
+                    it->second.mass_dirty = true;
+                }
+            } else if (r.own_body) {
+                r.own_body->DestroyFixture(r.fixture);
+            }
+        }
+        r.fixture = nullptr;
+    }
+
+    void drop_own_body(ColliderRecord& r) {
+        if (!r.own_body) return;
+        if (!r.owner) r.fixture = nullptr;  // destroyed with the body
+        world.DestroyBody(r.own_body);
+        r.own_body = nullptr;
+    }
+
+    // --- before the step ---------------------------------------------------------------------
+
+    void sync_body(BodyRecord& r) {
+        Rigidbody& rb = *r.rb;
+        Transform& t = rb.transform();
+        if (rb.move_to_) t.set_position(*rb.move_to_);
+        if (rb.rotate_to_) t.set_rotation(*rb.rotate_to_);
+        rb.move_to_.reset();
+        rb.rotate_to_.reset();
+        if (Pose now = pose_of(t); now != r.seen) {
+            r.seen = now;
+            r.b2_position = plane(now.position);
+            r.b2_angle = box2d_angle(now.rotation);
+            r.body->SetTransform(r.b2_position, r.b2_angle);
+            if (rb.body_type == BodyType::Static) r.moved = true;
+        }
+        if (rb.body_type != r.type) {
+            r.type = rb.body_type;
+            r.body->SetType(box2d_type(r.type));
+            r.mass_dirty = true;
+        }
+        if (rb.mass != r.mass) r.mass_dirty = true;
+        if (rb.linear_damping != r.linear_damping) {
+            r.linear_damping = rb.linear_damping;
+            r.body->SetLinearDamping(std::max(0.0f, r.linear_damping));
+        }
+        if (rb.angular_damping != r.angular_damping) {
+            r.angular_damping = rb.angular_damping;
+            r.body->SetAngularDamping(std::max(0.0f, r.angular_damping));
+        }
+        if (rb.held_) rb.velocity_ = *rb.held_;
+        rb.velocity_.y = 0;
+        rb.angular_velocity_.x = rb.angular_velocity_.z = 0;
+        if (rb.velocity_ != r.seen_velocity) r.body->SetLinearVelocity(plane(rb.velocity_));
+        if (rb.angular_velocity_ != r.seen_angular)
+            r.body->SetAngularVelocity(-rb.angular_velocity_.y);
+        if (rb.force_ != glm::vec3(0, 0, 0)) r.body->ApplyForceToCenter(plane(rb.force_), true);
+        rb.force_ = {0, 0, 0};
+    }
+
+    // The collider's shape in the frame of a body whose object has world pose `frame`.
+    static FixtureShape shape_in(const ColliderRecord& r, const Pose& frame) {
+        const Collider& c = *r.collider;
+        FixtureShape s;
+        s.trigger = c.is_trigger;
+        const Transform& t = c.transform();
+        glm::vec3 scale = glm::abs(t.lossy_scale());
+        b2Rot body_rot(box2d_angle(frame.rotation));
+        s.offset = b2MulT(body_rot, plane(c.world_center()) - plane(frame.position));
+        s.angle = box2d_angle(t.rotation()) - box2d_angle(frame.rotation);
+        if (const BoxCollider* box = r.box) {
+            s.half = {std::max(kMinExtent, std::abs(box->size.x) * scale.x / 2),
+                      std::max(kMinExtent, std::abs(box->size.y) * scale.z / 2)};
+        } else if (const CircleCollider* circle = r.circle) {
+            s.circle = true;
+            s.radius = std::max(kMinExtent, std::abs(circle->radius) * std::max(scale.x, scale.z));
+        }
+        return s;
+    }
+
+    void build_fixture(ColliderRecord& r, b2Body* body) {
+        b2PolygonShape box;
+        b2CircleShape circle;
+        b2FixtureDef def;
+        if (r.shape.circle) {
+            circle.m_p = r.shape.offset;
+            circle.m_radius = r.shape.radius;
+            def.shape = &circle;
+        } else {
+            box.SetAsBox(r.shape.half.x, r.shape.half.y, r.shape.offset, r.shape.angle);
+            def.shape = &box;
+        }
+        def.density = 1;
+        def.friction = 0.3f;
+        def.isSensor = r.shape.trigger;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(r.collider);
+        r.fixture = body->CreateFixture(&def);
+    }
+
+    void sync_collider(ColliderRecord& r) {
+        Collider& c = *r.collider;
+        BodyRecord* owner = owner_of(c);
+        uint64_t owner_id = owner ? owner->rb->stable_id() : 0;
+        if (owner_id != r.owner || (!owner && !r.own_body)) {
+            drop_fixture(r);
+            if (owner) drop_own_body(r);
+            r.owner = owner_id;
+            if (owner) owner->mass_dirty = true;
+        }
+        b2Body* body;
+        FixtureShape shape;
+        if (owner) {
+            body = owner->body;
+            shape = shape_in(r, owner->seen);
+        } else {
+            Pose now = pose_of(c.transform());
+            if (!r.own_body) {
+                b2BodyDef def;
+                def.type = b2_staticBody;
+                def.position = plane(now.position);
+                def.angle = box2d_angle(now.rotation);
+                r.own_body = world.CreateBody(&def);
+                r.seen = now;
+            } else if (now != r.seen) {
+                r.seen = now;
+                r.moved = true;
+                r.own_body->SetTransform(plane(now.position), box2d_angle(now.rotation));
+            }
+            body = r.own_body;
+            shape = shape_in(r, now);
+        }
+        if (!r.fixture || !(shape == r.shape)) {
+            drop_fixture(r);
+            r.shape = shape;
+            build_fixture(r, body);
+            if (owner) owner->mass_dirty = true;
+        }
+        c.can_move_ = owner ? owner->type != BodyType::Static || owner->moved : r.moved;
+    }
+
+    void update_mass(BodyRecord& r) {
+        r.mass_dirty = false;
+        r.mass = r.rb->mass;
+        r.body->ResetMassData();
+        if (r.type != BodyType::Dynamic) return;
+        b2MassData md;
+        r.body->GetMassData(&md);
+        float m = std::max(1e-4f, r.mass);
+        if (md.mass > 0) {
+            md.I *= m / md.mass;
+        } else {
+            md.center = {0, 0};
+            md.I = m * 0.5f;  // a body without colliders: a disc of radius 1
+        }
+        md.mass = m;
+        r.body->SetMassData(&md);
+    }
+
+    // --- after the step ----------------------------------------------------------------------
+
+    void write_back(BodyRecord& r) {
+        Rigidbody& rb = *r.rb;
+        if (r.type != BodyType::Static) {
+            b2Vec2 p = r.body->GetPosition();
+            float a = r.body->GetAngle();
+            if (p != r.b2_position || a != r.b2_angle) {
+                Transform& t = rb.transform();
+                glm::quat rot = t.rotation();
+                float turn = -a - yaw_of(rot);
+                t.set_position({p.x, t.position().y, p.y});
+                t.set_rotation(glm::angleAxis(turn, glm::vec3(0, 1, 0)) * rot);
+                r.b2_position = p;
+                r.b2_angle = a;
+                r.seen = pose_of(t);
+            }
+        }
+        b2Vec2 v = r.body->GetLinearVelocity();
+        rb.velocity_ = rb.held_ ? *rb.held_ : glm::vec3(v.x, 0, v.y);
+        rb.angular_velocity_ = {0, -r.body->GetAngularVelocity(), 0};
+        r.seen_velocity = rb.velocity_;
+        r.seen_angular = rb.angular_velocity_;
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld* PhysicsWorld::running() {
+    Runtime* rt = Runtime::current();
+    return rt ? dynamic_cast<PhysicsWorld*>(rt->physics()) : nullptr;
+}
+
+void PhysicsWorld::step(double seconds) {
+    Impl& m = *impl_;
+    for (auto& [id, r] : m.bodies) m.sync_body(r);
+    for (auto& [id, r] : m.colliders) m.sync_collider(r);
+    for (auto& [id, r] : m.bodies)
+        if (r.mass_dirty) m.update_mass(r);
+    m.world.Step(static_cast<float>(seconds), 8, 3);
+    for (auto& [id, r] : m.bodies) m.write_back(r);
+    m.triggers.after_step(m.world);
+}
+
+void PhysicsWorld::add(Collider& collider) {
+    auto [it, added] = impl_->colliders.try_emplace(collider.stable_id());
+    if (!added) return;
+    it->second.collider = &collider;
+    it->second.box = dynamic_cast<const BoxCollider*>(&collider);
+    it->second.circle = dynamic_cast<const CircleCollider*>(&collider);
+}
+
+void PhysicsWorld::remove(Collider& collider) {
+    auto it = impl_->colliders.find(collider.stable_id());
+    if (it == impl_->colliders.end() || it->second.collider != &collider) return;
+    impl_->drop_fixture(it->second);
+    impl_->drop_own_body(it->second);
+    impl_->colliders.erase(it);
+    collider.can_move_ = false;
+}
+
+void PhysicsWorld::add(Rigidbody& rb) {
+    Impl& m = *impl_;
+    if (m.bodies.count(rb.stable_id())) return;
+    Pose pose = pose_of(rb.transform());
+    b2BodyDef def;
+    def.type = box2d_type(rb.body_type);
+    def.position = plane(pose.position);
+    def.angle = box2d_angle(pose.rotation);
+    def.linearVelocity = plane(rb.velocity_);
+    def.angularVelocity = -rb.angular_velocity_.y;
+    def.linearDamping = std::max(0.0f, rb.linear_damping);
+    def.angularDamping = std::max(0.0f, rb.angular_damping);
+    Impl::BodyRecord r{&rb,         m.world.CreateBody(&def), pose, def.position, def.angle, {}, {},
+                       rb.body_type};
+    r.seen_velocity = {rb.velocity_.x, 0, rb.velocity_.z};
+    r.seen_angular = {0, rb.angular_velocity_.y, 0};
+    r.linear_damping = rb.linear_damping;
+    r.angular_damping = rb.angular_damping;
+    m.bodies.emplace(rb.stable_id(), r);
+}
+
+void PhysicsWorld::remove(Rigidbody& rb) {
+    Impl& m = *impl_;
+    Impl::BodyRecord* r = m.body_of(rb);
+    if (!r) return;
+    // Its fixtures go with the body; their colliders find their new owner at the next step.
+    for (auto& [id, c] : m.colliders)
+        if (c.owner == rb.stable_id()) {
+            c.fixture = nullptr;
+            c.owner = 0;
+        }
+    m.world.DestroyBody(r->body);
+    m.bodies.erase(rb.stable_id());
+}
+
+size_t PhysicsWorld::body_count() const {
+    return static_cast<size_t>(impl_->world.GetBodyCount());
+}
+
+uint64_t next_physics_id() {
+    static uint64_t next = 1;
+    return next++;
+}
+
+}  // namespace engine

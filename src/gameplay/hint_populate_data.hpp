@@ -1,0 +1,28 @@
+#pragma once
+// Random hints on a loading screen's label (the Text on the same object): "Hint: " and one of
+// hint_data, a new one every 2 s of game time, never the same twice in a row and never the
+// last entry. Runs only while the class-wide switch enableHints is on; the main menu sets it
+// from its setting when it starts, and it keeps its value for the rest of the run.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/component.hpp"
+
+namespace curbside {
+
+class Hint_Populate_Data : public engine::Component {
+  public:
+    std::vector<std::string> hint_data;  // without the "Hint: " prefix; three or more
+    int32_t display_hintNumber = 0;      // the last random pick
+    int32_t previousHint = 0;            // the hint on display; -1 when the cycle starts
+
+    static bool enableHints;
+
+    void start() override;
+
+    engine::Routine showHint();
+};
+
+}  // namespace curbside

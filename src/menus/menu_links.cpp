@@ -1,0 +1,45 @@
+#include "menus/menu_links.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace curbside {
+
+namespace {
+
+std::string address(const nlohmann::json& doc, const char* key, const std::string& file_label) {
+    auto it = doc.find(key);
+    if (it == doc.end()) throw MenuLinksError(file_label + ": missing \"" + key + "\"");
+    if (!it->is_string()) throw MenuLinksError(file_label + ": \"" + key + "\" must be a string");
+    return it->get<std::string>();
+}
+
+}  // namespace
+
+MenuLinks parse_menu_links(std::string_view text, const std::string& file_label) {
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw MenuLinksError(file_label + ": " + e.what());
+    }
+    if (!doc.is_object()) throw MenuLinksError(file_label + ": expected an object");
+    MenuLinks links;
+    links.privacyPolicy = address(doc, "privacyPolicy", file_label);
+    links.storePage = address(doc, "storePage", file_label);
+    links.developerPage = address(doc, "developerPage", file_label);
+    links.promotedGame = address(doc, "promotedGame", file_label);
+    return links;
+}
+
+MenuLinks read_menu_links(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw MenuLinksError(file.string() + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse_menu_links(text.str(), file.string());
+}
+
+}  // namespace curbside

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/scenario_runner.hpp"
+
+namespace {
+
+// Scripts against the small runtime test game (tests/scenarios/runtime/game).
+struct Outcome {
+    int exit_code;
+    std::string output;
+};
+
+Outcome run(const std::string& script) {
+    std::ostringstream out;
+    scenario::Runner runner({std::string(CURBSIDE_SOURCE_DIR) + "/tests/scenarios/runtime/game"},
+                            out);
+    int code = runner.run(script);
+    return {code, out.str()};
+}
+
+bool has_line(const std::string& output, const std::string& line) {
+    std::istringstream in(output);
+    for (std::string l; std::getline(in, l);)
+        if (l == line) return true;
+    return false;
+}
+
+struct ExitCase {
+    const char* name;
+    const char* script;
+    int exit_code;
+    const char* line;  // a line the output must hold
+};
+
+class RunnerExits : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(RunnerExits, EndWithTheirCodeAndLine) {
+    const ExitCase& c = GetParam();
+    Outcome o = run(c.script);
+    EXPECT_EQ(o.exit_code, c.exit_code) << o.output;
+    EXPECT_TRUE(has_line(o.output, c.line)) << o.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, RunnerExits,
+    ::testing::Values(
+        ExitCase{"AllPassed", "launch\nexpect scene Alpha\nexpect text /Canvas/Menu/Title Hello\n", 0,
+                 "2 passed, 0 failed"},
+        ExitCase{"ACheckFailsButTheRestRun",
+                 "launch\nexpect scene Beta\nexpect scene Alpha\n", 1, "FAIL line 2: scene Beta / Alpha"},
+        ExitCase{"FailsAreCountedInTheClosingLine", "launch\nexpect scene Beta\nexpect scene Alpha\n", 1,
+                 "1 passed, 1 failed"},
+        ExitCase{"UnknownCommandStopsAtOnce", "launch\nfly away\nexpect scene Alpha\n", 2,
+                 "ERROR line 2: unknown command: fly"},
+        ExitCase{"CommandNotBuiltYet", "launch\nlow-memory\n", 2,
+                 "ERROR line 2: not available yet: low-memory"},
+        ExitCase{"BadNumber", "launch\nframes many\n", 2, "ERROR line 2: bad frame count: many"},
+        ExitCase{"UnknownComponentTypeInAReference", "launch\nexpect text Nonsense[0] x\n", 2,
+                 "ERROR line 2: unknown component type Nonsense"},
+        ExitCase{"RunCommandBeforeLaunch", "frames 1\n", 2,
+                 "ERROR line 1: the game is not running (launch first)"},
+        ExitCase{"AMissingObjectAnswersNone", "launch\nprint text /Nowhere\n", 0, "= none"},
+        ExitCase{"ClickOnAnInactiveButtonFails",
+                 "launch\ndeactivate /Canvas/Menu/Show\nclick /Canvas/Menu/Show\n", 1,
+                 "FAIL line 3: an active button at /Canvas/Menu/Show / inactive"},
+        ExitCase{"UnterminatedQuote", "launch\nexpect text /Canvas/Menu/Title \"Hello\n", 2,
+                 "ERROR line 2: unterminated quote at column 32"},
+        ExitCase{"LogChecksInOrder",
+                 "launch\nframes 1\nexpect-no-log nothing like this\nexpect-log-count nothing 0\n", 0,
+                 "2 passed, 0 failed"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Runner, PrintsEveryLogLineAndQueryAnswers) {
+    Outcome o = run(
+        "launch\nframes 1\ncall Slider set_value 0.25\nprint field Slider value\n"
+        "expect-log-count \"Coroutine couldn't be started because the game object 'Popup' is inactive!\" 0\n");
+    EXPECT_EQ(o.exit_code, 0) << o.output;
+    EXPECT_TRUE(has_line(o.output, "= 0.25")) << o.output;
+}
+
+TEST(Runner, WaitUntilStopsWhenTheQueryAnswersAndFailsAtItsTimeout) {
+    // The popup closes itself 2 s after it opens.
+    Outcome ok = run(
+        "launch\nclick /Canvas/Menu/Show\nexpect active /Canvas/Popup true\n"
+        "wait-until active /Canvas/Popup false 3\nexpect time 2\n");
+    EXPECT_EQ(ok.exit_code, 0) << ok.output;
+    Outcome late = run(
+        "launch\nclick /Canvas/Menu/Show\nwait-until active /Canvas/Popup false 1\n");
+    EXPECT_EQ(late.exit_code, 1) << late.output;
+    EXPECT_TRUE(has_line(late.output, "FAIL line 3: active /Canvas/Popup false / true")) << late.output;
+}
+
+TEST(Runner, TheStoreOutlivesARelaunchAndClassWideStateDoesNot) {
+    Outcome o = run(
+        "store set-int Coins 5\nlaunch\nexpect store Coins 5\nstore set-float Volume 0.7\n"
+        "relaunch\nexpect store Volume 0.7\nexpect store Missing absent\nstore delete Coins\n"
+        "expect store Coins absent\n");
+    EXPECT_EQ(o.exit_code, 0) << o.output;
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include "app/sdl_input.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using engine::Key;
+
+TEST(KeyFromSdl, MapsTheGameKeysAndNothingElse) {
+    struct Case {
+        SDL_Keycode sdl;
+        std::optional<Key> key;
+    };
+    for (Case c : {Case{SDLK_ESCAPE, Key::Escape}, Case{SDLK_AC_BACK, Key::Escape},
+                   Case{SDLK_RETURN, Key::Return}, Case{SDLK_KP_ENTER, Key::Return},
+                   Case{SDLK_LEFT, Key::Left}, Case{SDLK_RIGHT, Key::Right},
+                   Case{SDLK_UP, Key::Up}, Case{SDLK_DOWN, Key::Down},
+                   Case{SDLK_SPACE, Key::Space}, Case{SDLK_a, Key::A}, Case{SDLK_m, Key::M},
+                   Case{SDLK_z, Key::Z}, Case{SDLK_F1, std::nullopt},
+                   Case{SDLK_0, std::nullopt}, Case{SDLK_LSHIFT, std::nullopt}})
+        EXPECT_EQ(app::key_from_sdl(c.sdl), c.key) << SDL_GetKeyName(c.sdl);
+}
+
+// A router in front of an Input, fed with hand-made SDL events (no SDL device needed).
+struct Feed {
+    engine::Input input;
+    app::InputRouter router{input};
+    Feed() { router.set_window_height(720); }
+
+    void key(SDL_Keycode k, bool down, bool repeat = false) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = k;
+        e.key.repeat = repeat;
+        router.handle(e);
+    }
+    void pad_button(SDL_GameControllerButton b, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.button = static_cast<Uint8>(b);
+        e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+        router.handle(e);
+    }
+    void pad_axis(SDL_GameControllerAxis a, int value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = static_cast<Uint8>(a);
+        e.caxis.value = static_cast<Sint16>(value);
+        router.handle(e);
+    }
+    void mouse_button(int x, int y, bool down, Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.x = x;
+        e.button.y = y;
+        e.button.button = button;
+        router.handle(e);
+    }
+    void focus_lost() {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        router.handle(e);
+    }
+    void frame() { input.begin_frame(); }
+};
+
+constexpr int kPast = app::InputRouter::kAxisThreshold + 1;
+
+TEST(InputRouter, KeysGoDownOnceAndRepeatsAreIgnored) {
+    Feed f;
+    f.key(SDLK_RETURN, true);
+    f.frame();
+    EXPECT_TRUE(f.input.key_down(Key::Return));
+    f.key(SDLK_RETURN, true, /*repeat=*/true);
+    f.frame();
+    EXPECT_FALSE(f.input.key_down(Key::Return));
+    EXPECT_TRUE(f.input.key_held(Key::Return));
+    f.key(SDLK_RETURN, false);
+    f.frame();
+    EXPECT_TRUE(f.input.key_up(Key::Return));
+    EXPECT_FALSE(f.input.key_held(Key::Return));
+}
+
+TEST(InputRouter, AKeyHeldByTwoSourcesStaysHeldUntilBothLetGo) {
+    Feed f;
+    f.key(SDLK_UP, true);
+    f.pad_button(SDL_CONTROLLER_BUTTON_A, true);
+    f.pad_axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000);
+    f.frame();
+    EXPECT_TRUE(f.input.key_down(Key::Up));
+    f.key(SDLK_UP, false);
+    f.pad_button(SDL_CONTROLLER_BUTTON_A, false);
+    f.frame();
+    EXPECT_FALSE(f.input.key_up(Key::Up));
+    EXPECT_TRUE(f.input.key_held(Key::Up));
+    f.pad_axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    f.frame();
+    EXPECT_TRUE(f.input.key_up(Key::Up));
+}
+
+TEST(InputRouter, ControllerSticksTriggersAndButtonsAreKeys) {
+    struct Case {
+        const char* what;
+        std::function<void(Feed&)> press;
+        Key key;
+    };
+    const std::vector<Case> cases = {
+        {"stick left", [](Feed& f) { f.pad_axis(SDL_CONTROLLER_AXIS_LEFTX, -kPast); }, Key::Left},
+        {"stick right", [](Feed& f) { f.pad_axis(SDL_CONTROLLER_AXIS_LEFTX, kPast); }, Key::Right},
+        {"stick up", [](Feed& f) { f.pad_axis(SDL_CONTROLLER_AXIS_LEFTY, -kPast); }, Key::Up},
+        {"stick down", [](Feed& f) { f.pad_axis(SDL_CONTROLLER_AXIS_LEFTY, kPast); }, Key::Down},
+        {"right trigger", [](Feed& f) { f.pad_axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, kPast); },
+         Key::Up},
+        {"left trigger", [](Feed& f) { f.pad_axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, kPast); },
+         Key::Down},
+        {"d-pad left", [](Feed& f) { f.pad_button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true); },
+         Key::Left},
+        {"d-pad right", [](Feed& f) { f.pad_button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true); },
+         Key::Right},
+        {"d-pad up", [](Feed& f) { f.pad_button(SDL_CONTROLLER_BUTTON_DPAD_UP, true); }, Key::Up},
+        {"d-pad down", [](Feed& f) { f.pad_button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true); },
+         Key::Down},
+        {"A", [](Feed& f) { f.pad_button(SDL_CONTROLLER_BUTTON_A, true); }, Key::Up},
+        {"B", [](Feed& f) { f.pad_button(SDL_CONTROLLER_BUTTON_B, true); }, Key::Escape},
+        {"start", [](Feed& f) { f.pad_button(SDL_CONTROLLER_BUTTON_START, true); }, Key::Escape},
+    };
+    for (const Case& c : cases) {
+        Feed f;
+        c.press(f);
+        f.frame();
+        EXPECT_TRUE(f.input.key_down(c.key)) << c.what;
+    }
+}
+
+TEST(InputRouter, StickCountsOnlyPastItsThresholdAndLetsGoAtTheCentre) {
+    Feed f;
+    f.pad_axis(SDL_CONTROLLER_AXIS_LEFTX, -app::InputRouter::kAxisThreshold);
+    f.frame();
+    EXPECT_FALSE(f.input.key_held(Key::Left));
+    f.pad_axis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    f.frame();
+    EXPECT_TRUE(f.input.key_down(Key::Left));
+    f.pad_axis(SDL_CONTROLLER_AXIS_LEFTX, kPast);  // straight across: left lets go, right holds
+    f.frame();
+    EXPECT_TRUE(f.input.key_up(Key::Left));
+    EXPECT_TRUE(f.input.key_down(Key::Right));
+    f.pad_axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    f.frame();
+    EXPECT_TRUE(f.input.key_up(Key::Right));
+}
+
+TEST(InputRouter, LosingFocusLetsGoOfHeldKeysAndPressesBack) {
+    Feed f;
+    f.key(SDLK_UP, true);
+    f.pad_button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    f.frame();
+    f.focus_lost();
+    f.frame();
+    EXPECT_TRUE(f.input.key_up(Key::Up));
+    EXPECT_TRUE(f.input.key_up(Key::Left));
+    EXPECT_TRUE(f.input.key_down(Key::Escape));
+    EXPECT_FALSE(f.input.key_held(Key::Escape));
+    // The key's real release, arriving later, changes nothing.
+    f.key(SDLK_UP, false);
+    f.frame();
+    EXPECT_FALSE(f.input.key_up(Key::Up));
+}
+
+TEST(InputRouter, LeftMouseButtonIsThePointerCountedFromTheBottom) {
+    Feed f;
+    f.mouse_button(100, 20, true);
+    f.frame();
+    EXPECT_TRUE(f.input.pointer_down());
+    EXPECT_EQ(f.input.pointer_position(), glm::vec2(100, 700));
+    f.mouse_button(100, 20, false);
+    f.mouse_button(300, 300, true, SDL_BUTTON_RIGHT);
+    f.frame();
+    EXPECT_TRUE(f.input.pointer_up());
+    EXPECT_FALSE(f.input.pointer_held());
+    EXPECT_EQ(f.input.pointer_position(), glm::vec2(100, 700));
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// The program in a window under a virtual X server (xvfb-run): the test scene of
+// tests/app/content/window is drawn, screenshotted and checked pixel by pixel.
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <set>
+#include <sstream>
+
+#include "png_reading.hpp"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using png_test::Pixel;
+
+bool on_path(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (!dir.empty() && access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+// Runs the program and answers its exit code (-1 when it did not exit normally).
+int run(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+fs::path scratch() { return fs::temp_directory_path() / ("curbside_window_test_" + std::to_string(getpid())); }
+
+// The game's window, 640 x 360, showing the test scene, saved after a few frames.
+std::vector<std::string> window_run(const fs::path& shot) {
+    // Test processes run side by side: each looks for a free X display from its own number.
+    std::string display = std::to_string(100 + getpid() % 5000);
+    return {"xvfb-run", "-a", "-n", display, "-s", "-screen 0 1024x768x24", CURBSIDE_BINARY,
+            "--content", std::string(CURBSIDE_SOURCE_DIR) + "/tests/app/content/window",
+            "--data-dir", (scratch() / "data").string(), "--width", "640", "--height", "360",
+            "--windowed", "--screenshot", shot.string(), "--after", "0.2", "--quit-after", "30"};
+}
+
+class Window : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!on_path("xvfb-run")) return;
+        setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card in CI
+        fs::create_directories(scratch());
+        exit_code = run(window_run(scratch() / "shot.png"));
+        if (exit_code == 0) picture = png_test::read(scratch() / "shot.png");
+    }
+    static void TearDownTestSuite() { fs::remove_all(scratch()); }
+    void SetUp() override {
+        if (!on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian: xvfb)";
+        ASSERT_EQ(exit_code, 0);
+        ASSERT_EQ(picture.width, 640);
+        ASSERT_EQ(picture.height, 360);
+    }
+
+    struct Spot {
+        const char* what;
+        int x, y;  // window pixels, y down
+        Pixel colour;
+    };
+    static void expect_spots(const std::vector<Spot>& spots) {
+        for (const Spot& s : spots) {
+            Pixel p = picture.at(s.x, s.y);
+            EXPECT_NEAR(p.r, s.colour.r, 3) << s.what;
+            EXPECT_NEAR(p.g, s.colour.g, 3) << s.what;
+            EXPECT_NEAR(p.b, s.colour.b, 3) << s.what;
+        }
+    }
+
+    static inline int exit_code = -1;
+    static inline png_test::Picture picture;
+};
+
+const Pixel kGround{58, 62, 68, 255};
+
+TEST_F(Window, ScreenshotIsNotBlank) {
+    std::set<uint32_t> colours;
+    for (int y = 0; y < picture.height; y += 4)
+        for (int x = 0; x < picture.width; x += 4) {
+            Pixel p = picture.at(x, y);
+            colours.insert((uint32_t{p.r} << 16) | (p.g << 8) | p.b);
+        }
+    EXPECT_GE(colours.size(), 8u);
+}
+
+TEST_F(Window, WidgetsAreWhereTheirRectanglesPutThem) {
+    // The canvas is 1920 x 1080 on a 640 x 360 window: a third of a canvas pixel each.
+    expect_spots({
+        {"the higher sort order's image hides the earlier canvas's", 50, 50, {0, 255, 255, 255}},
+        {"bottom-left quarter", 80, 315, {255, 255, 0, 255}},
+        {"bottom-left quarter, its right edge", 155, 275, {255, 255, 0, 255}},
+        {"just right of the quarter", 165, 315, kGround},
+        {"sprite colour tints the image", 560, 50, {255, 0, 255, 255}},
+        {"half filled: the right half is not drawn", 620, 50, kGround},
+        {"interactable button", 530, 335, {255, 255, 255, 255}},
+        {"non-interactable button, dimmed", 320, 335, {106, 108, 111, 255}},
+    });
+}
+
+TEST_F(Window, TextIsDrawnInItsRectangle) {
+    int bright = 0, outside = 0;
+    for (int y = 150; y < 210; ++y)
+        for (int x = 0; x < 210; ++x) {
+            Pixel p = picture.at(x, y);
+            bool white = p.r > 200 && p.g > 200 && p.b > 200;
+            bool inside = y >= 160 && y < 200 && x < 200;
+            (inside ? bright : outside) += white;
+        }
+    EXPECT_GT(bright, 100);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(Window, WorldIsSeenFromAboveAroundThePlayer) {
+    // 40 world units up the window: 9 pixels each; the player at (10, 5) is the centre.
+    expect_spots({
+        {"the player, above the ground listed after it", 320, 180, {0, 255, 0, 255}},
+        {"the ground under the player", 350, 180, {128, 128, 128, 255}},
+        {"turned car, laid along x", 340, 117, {0, 0, 255, 255}},
+        {"turned car, not along z", 320, 100, kGround},
+        {"ball, 10 units left of the player", 230, 180, {255, 0, 0, 255}},
+        {"ball, inside its radius", 246, 180, {255, 0, 0, 255}},
+        {"ball, round: not in its box's corner", 245, 195, kGround},
+    });
+}
+
+TEST(WindowErrors, ScreenshotThatCannotBeSavedFailsTheRun) {
+    if (!on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian: xvfb)";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    fs::path shot = scratch() / "no_such_folder" / "shot.png";
+    EXPECT_EQ(run(window_run(shot)), 1);
+    EXPECT_FALSE(fs::exists(shot));
+    fs::remove_all(scratch());
+}
+
+}  // namespace

@@ -1,0 +1,290 @@
+// The physics bridge as game code sees it: trigger callbacks (enter, stay, exit, their order,
+// who sets a volume off, what a destroyed object hears) and rigid-body motion on the ground
+// plane.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/collider.hpp"
+#include "engine/physics_world.hpp"
+#include "engine/reflection.hpp"
+#include "engine/rigidbody.hpp"
+#include "engine/runtime_test_support.hpp"
+
+namespace engine {
+namespace {
+
+using runtime_test::hook;
+using runtime_test::words;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+// Writes "<label>.enter:<other object>" and so on for every trigger callback.
+class TriggerRecorder : public Component {
+  public:
+    std::string label;
+    std::function<void(TriggerRecorder&)> on_enter;  // set by a test, runs inside the callback
+
+    void onTriggerEnter(Collider& other) override {
+        note("enter", other);
+        if (on_enter) on_enter(*this);
+    }
+    void onTriggerStay(Collider& other) override { note("stay", other); }
+    void onTriggerExit(Collider& other) override { note("exit", other); }
+
+  private:
+    void note(const char* what, Collider& other) {
+        hook(label + "." + what + ":" + other.object().name());
+    }
+};
+
+class Physics : public runtime_test::RuntimeTest {
+  protected:
+    // Frames of one fixed step (0.02 s) each.
+    void steps(int n) { frames(n, 0.02); }
+
+    Object& place(const std::string& name, glm::vec3 position) {
+        Object& o = world().create_object(name);
+        o.transform().set_position(position);
+        auto& rec = o.add_component<TriggerRecorder>();
+        rec.label = name;
+        return o;
+    }
+    // A 2 x 2 trigger volume at x, z without a rigid body.
+    Object& zone(const std::string& name, float x = 0, float z = 0) {
+        Object& o = place(name, {x, 0, z});
+        auto& box = o.add_component<BoxCollider>();
+        box.size = {2, 2};
+        box.is_trigger = true;
+        return o;
+    }
+    // A 1 x 1 solid box with a rigid body of that type (or none).
+    Object& box(const std::string& name, float x, float z,
+                std::optional<BodyType> type = BodyType::Dynamic) {
+        Object& o = place(name, {x, 0, z});
+        if (type) o.add_component<Rigidbody>().body_type = *type;
+        o.add_component<BoxCollider>();
+        return o;
+    }
+    static void move_to(Object& o, float x, float z) { o.transform().set_position({x, 0, z}); }
+
+    std::vector<std::string> heard(const std::set<std::string>& labels) const {
+        return hooks_of(labels);
+    }
+};
+
+TEST_F(Physics, EnterOnceStayEveryStepExitOnceOnBothObjects) {
+    zone("Zone");
+    Object& car = box("Car", 10, 0);
+    steps(1);
+    move_to(car, 0.5f, 0);
+    steps(3);
+    move_to(car, 10, 0);
+    steps(2);
+    EXPECT_THAT(heard({"Zone", "Car"}),
+                ElementsAreArray(words("| Zone.enter:Car Car.enter:Zone | Zone.stay:Car "
+                                       "Car.stay:Zone | Zone.stay:Car Car.stay:Zone | "
+                                       "Zone.exit:Car Car.exit:Zone | |")));
+}
+
+TEST_F(Physics, PairsAreDeliveredInCreationOrderWhateverTheHierarchy) {
+    Object& late_zone = zone("B");  // created first: its pairs come first
+    zone("A", 10, 0);
+    Object& car = box("Car", 20, 0);
+    steps(1);
+    late_zone.set_parent(&world().create_object("Late"));  // now after A in the hierarchy
+    move_to(late_zone, 12.5f, 0);
+    move_to(car, 11.2f, 0);  // overlaps both, which do not overlap each other
+    steps(1);
+    EXPECT_THAT(heard({"A", "B", "Car"}),
+                ElementsAreArray(words("| B.enter:Car Car.enter:B A.enter:Car Car.enter:A |")));
+}
+
+TEST_F(Physics, StayOncePerStepForEveryColliderInside) {
+    zone("Zone");
+    Object& car = place("Car", {0, 0, 0});
+    car.add_component<Rigidbody>();
+    for (float x : {-0.5f, 0.5f}) {  // two colliders of one body, both inside
+        Object& part = world().create_object("Part", &car);
+        part.transform().set_local_position({x, 0, 0});
+        part.add_component<BoxCollider>().size = {0.5f, 0.5f};
+    }
+    frame(0.1);  // five fixed steps
+    auto zone_heard = heard({"Zone"});
+    EXPECT_EQ(std::count(zone_heard.begin(), zone_heard.end(), "Zone.enter:Part"), 2);
+    EXPECT_EQ(std::count(zone_heard.begin(), zone_heard.end(), "Zone.stay:Part"), 8);
+}
+
+// Who sets a trigger volume off when it is put inside one step after the start.
+struct MoverCase {
+    const char* name;
+    std::optional<BodyType> body;  // none: a collider without a rigid body
+    bool trigger;                  // the mover is itself a trigger volume
+    bool sets_off;
+};
+
+class WhoSetsOff : public Physics, public ::testing::WithParamInterface<MoverCase> {};
+
+TEST_P(WhoSetsOff, WhenMovedIntoTheVolumeByCode) {
+    zone("Zone");
+    Object& mover = box("Mover", 10, 0, GetParam().body);
+    mover.get_component<BoxCollider>()->is_trigger = GetParam().trigger;
+    steps(1);
+    move_to(mover, 0, 0);
+    steps(1);
+    auto expected =
+        GetParam().sets_off ? words("| Zone.enter:Mover Mover.enter:Zone |") : words("| |");
+    EXPECT_THAT(heard({"Zone", "Mover"}), ElementsAreArray(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Movers, WhoSetsOff,
+    ::testing::Values(MoverCase{"Dynamic", BodyType::Dynamic, false, true},
+                      MoverCase{"Kinematic", BodyType::Kinematic, false, true},
+                      MoverCase{"StaticBody", BodyType::Static, false, true},
+                      MoverCase{"TrafficCarWithoutBody", std::nullopt, false, true},
+                      MoverCase{"TriggerWithoutBody", std::nullopt, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Physics, ScenerySittingInAVolumeNeverSetsItOff) {
+    zone("Zone");
+    box("Wall", 0.5f, 0, std::nullopt);
+    steps(3);
+    EXPECT_THAT(heard({"Zone", "Wall"}), ElementsAreArray(words("| | |")));
+}
+
+TEST_F(Physics, KinematicBodyMovingByItsVelocityEntersAndLeaves) {
+    zone("Zone");
+    Object& car = box("Car", -3, 0, BodyType::Kinematic);
+    car.get_component<Rigidbody>()->set_velocity({10, 0, 0});
+    steps(60);  // 12 units: through the volume and out
+    auto zone_heard = heard({"Zone"});
+    EXPECT_EQ(std::count(zone_heard.begin(), zone_heard.end(), "Zone.enter:Car"), 1);
+    EXPECT_EQ(std::count(zone_heard.begin(), zone_heard.end(), "Zone.exit:Car"), 1);
+    EXPECT_NEAR(car.transform().position().x, 9, 1e-3);
+}
+
+TEST_F(Physics, DestroyedObjectHearsNothingAndTheOtherSideHearsItLeave) {
+    Object& z = zone("Zone");
+    box("Car", 0.5f, 0);
+    steps(1);
+    world().destroy(&z);  // marked now, gone at the end of the next frame
+    steps(2);
+    EXPECT_THAT(heard({"Zone", "Car"}),
+                ElementsAreArray(words("Zone.enter:Car Car.enter:Zone | Car.exit:Zone | |")));
+}
+
+TEST_F(Physics, ObjectDestroyedInsideACallbackHearsNoMore) {
+    Object& z = zone("Zone");
+    z.get_component<TriggerRecorder>()->on_enter = [this](TriggerRecorder& r) {
+        world().destroy(&r.object());
+    };
+    auto& second = z.add_component<TriggerRecorder>();
+    second.label = "Second";  // after the first on the same object
+    box("Car", 0.5f, 0);
+    steps(2);
+    EXPECT_THAT(heard({"Zone", "Second", "Car"}),
+                ElementsAreArray(words("Zone.enter:Car Car.enter:Zone | |")));
+}
+
+TEST_F(Physics, DisabledColliderLeavesAndComesBack) {
+    Object& z = zone("Zone");
+    box("Car", 0.5f, 0);
+    steps(1);
+    z.get_component<BoxCollider>()->set_enabled(false);
+    steps(2);
+    z.get_component<BoxCollider>()->set_enabled(true);
+    steps(1);
+    EXPECT_THAT(heard({"Zone", "Car"}),
+                ElementsAreArray(words("Zone.enter:Car Car.enter:Zone | Zone.exit:Car "
+                                       "Car.exit:Zone | | Zone.enter:Car Car.enter:Zone |")));
+}
+
+TEST_F(Physics, VolumeFollowsTheLossyScale) {
+    Object& parent = world().create_object("Parent");
+    parent.transform().set_local_scale({2, 1, 2});
+    Object& z = zone("Zone");
+    z.set_parent(&parent);  // 2 x 2 scaled twice: reaches x = 2
+    box("Car", 2.2f, 0);    // its half width of 0.5 overlaps
+    box("Far", 3, 0);
+    steps(1);
+    EXPECT_THAT(heard({"Zone"}), ElementsAreArray(words("Zone.enter:Car |")));
+}
+
+TEST_F(Physics, VelocityIsAGroundPlaneVector) {
+    Object& car = box("Car", 0, 0);
+    auto& rb = *car.get_component<Rigidbody>();
+    rb.set_velocity({3, 7, 4});
+    EXPECT_EQ(rb.velocity(), glm::vec3(3, 0, 4));
+    EXPECT_FLOAT_EQ(rb.speed(), 5);
+    steps(50);  // one second, no damping
+    EXPECT_NEAR(car.transform().position().x, 3, 1e-3);
+    EXPECT_NEAR(car.transform().position().z, 4, 1e-3);
+    EXPECT_EQ(car.transform().position().y, 0);
+    EXPECT_NEAR(rb.velocity().x, 3, 1e-4);
+    EXPECT_EQ(rb.velocity().y, 0);
+}
+
+TEST_F(Physics, AngularVelocityTurnsAboutWorldYAndForwardFollows) {
+    Object& car = box("Car", 0, 0);
+    auto& rb = *car.get_component<Rigidbody>();
+    rb.angular_damping = 0;
+    rb.set_angular_velocity({0, glm::half_pi<float>(), 0});  // a quarter turn per second
+    steps(50);
+    EXPECT_NEAR(car.transform().euler_angles().y, 90, 0.1);
+    EXPECT_NEAR(car.transform().forward().x, 1, 1e-3);  // +y turns forward towards +x
+    EXPECT_NEAR(rb.angular_velocity().y, glm::half_pi<float>(), 1e-4);
+}
+
+TEST_F(Physics, ForceAcceleratesByMass) {
+    Object& car = box("Car", 0, 0);
+    auto& rb = *car.get_component<Rigidbody>();
+    rb.mass = 4;
+    rb.add_force({8, 0, 0});  // one step of 2 units / s^2
+    steps(1);
+    EXPECT_NEAR(rb.velocity().x, 2 * 0.02f, 1e-5);
+}
+
+TEST_F(Physics, SolidBodiesCollideWithStaticScenery) {
+    box("Wall", 3, 0, std::nullopt);
+    Object& car = box("Car", 0, 0);
+    car.get_component<Rigidbody>()->set_velocity({5, 0, 0});
+    steps(50);
+    EXPECT_LT(car.transform().position().x, 2.05f);  // stopped at the wall's face
+}
+
+TEST_F(Physics, CodeMovingADynamicBodyTeleportsIt) {
+    Object& car = box("Car", 0, 0);
+    steps(1);
+    car.transform().set_position({5, 1, -2});
+    car.transform().set_euler_angles({0, 30, 0});
+    steps(1);
+    EXPECT_NEAR(car.transform().position().x, 5, 1e-4);
+    EXPECT_NEAR(car.transform().position().z, -2, 1e-4);
+    EXPECT_NEAR(car.transform().euler_angles().y, 30, 1e-3);
+}
+
+TEST_F(Physics, CollidersJoinTheNearestBodyAboveThem) {
+    auto* physics = PhysicsWorld::running();
+    ASSERT_NE(physics, nullptr);
+    Object& car = place("Car", {0, 0, 0});
+    auto& rb = car.add_component<Rigidbody>();
+    Object& body = world().create_object("Body", &car);
+    Object& collider = world().create_object("Collider", &body);
+    collider.add_component<BoxCollider>();
+    steps(1);
+    EXPECT_EQ(physics->body_count(), 1u);
+    EXPECT_EQ(collider.get_component<BoxCollider>()->attached_rigidbody(), &rb);
+    rb.set_enabled(false);  // the collider is static now, on a body of its own
+    steps(1);
+    EXPECT_EQ(physics->body_count(), 1u);
+    EXPECT_EQ(collider.get_component<BoxCollider>()->attached_rigidbody(), nullptr);
+    world().destroy(&car);
+    steps(1);
+    EXPECT_EQ(physics->body_count(), 0u);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,115 @@
+// Hostile nesting in scene and prefab files: a file nested far deeper than any scene ends in a
+// LoadError that names the file, never in a stack overflow; the deepest object tree a scene
+// may hold still loads.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/assets.hpp"
+#include "engine/scene_def.hpp"
+#include "engine/scene_loader.hpp"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kHostileDepth = 100'000;
+
+std::string repeated(std::string_view part, int n) {
+    std::string out;
+    out.reserve(part.size() * n);
+    for (int i = 0; i < n; ++i) out += part;
+    return out;
+}
+
+// `levels` objects, each the only child of the one before: {"name": "L", "children": [...]}.
+std::string object_chain(int levels) {
+    return repeated(R"({"name": "L", "position": [0, 0, 0], "children": [)", levels - 1) +
+           R"({"name": "L"})" + repeated("]}", levels - 1);
+}
+
+std::string scene_of(const std::string& objects) {
+    return R"({"name": "Deep", "objects": [)" + objects + "]}";
+}
+
+// A content folder of its own, for prefab files written by a test.
+class SceneDepthTest : public ::testing::Test {
+  protected:
+    SceneDepthTest() {
+        std::string pattern = (fs::temp_directory_path() / "scene-depth-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+        dir_ = pattern;
+        fs::create_directory(dir_ / "prefabs");
+    }
+    ~SceneDepthTest() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    std::string load_error(const std::string& text) {
+        Assets assets(dir_);
+        try {
+            parse_scene_text(text, "scenes/deep.json", assets);
+        } catch (const LoadError& e) {
+            return e.what();
+        }
+        return "";
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(SceneDepthTest, HostileNestingIsRefusedWithADepthError) {
+    const std::string arrays = repeated("[", kHostileDepth) + repeated("]", kHostileDepth);
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"arrays as the whole file", arrays},
+        {"arrays never closed", repeated("[", kHostileDepth)},
+        {"objects as the whole file",
+         repeated(R"({"a": )", kHostileDepth) + "1" + repeated("}", kHostileDepth)},
+        {"arrays in a component's field",
+         scene_of(R"({"name": "A", "components": [{"type": "Text", "text": )" + arrays + "}]}")},
+        {"arrays in an object's position",
+         scene_of(R"({"name": "A", "position": )" + arrays + "}")},
+        {"a chain of child objects", scene_of(object_chain(kHostileDepth))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string error = load_error(c.text);
+        EXPECT_EQ(error.rfind("scenes/deep.json: ", 0), 0u) << error;
+        EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
+    }
+}
+
+TEST_F(SceneDepthTest, HostileNestingInAPrefabIsRefusedNamingThePrefab) {
+    std::ofstream(dir_ / "prefabs" / "deep.json")
+        << repeated("[", kHostileDepth) << repeated("]", kHostileDepth);
+    const std::string error = load_error(scene_of(R"({"prefab": "prefabs/deep.json"})"));
+    EXPECT_NE(error.find("prefabs/deep.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
+}
+
+TEST_F(SceneDepthTest, DeepestAllowedObjectTreeLoadsAndOneMoreLevelIsRefused) {
+    // Roots are at depth 0; the object reader allows depth 64.
+    Assets assets(dir_);
+    SceneDef scene = parse_scene_text(scene_of(object_chain(65)), "scenes/deep.json", assets);
+    int levels = 0;
+    for (const ObjectDef* o = &scene.roots.at(0);; o = &o->children.at(0)) {
+        ++levels;
+        if (o->children.empty()) break;
+    }
+    EXPECT_EQ(levels, 65);
+
+    const std::string error = load_error(scene_of(object_chain(66)));
+    EXPECT_NE(error.find("objects nested deeper than 64"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,245 @@
+// The object world: handles that notice destruction, finding by tag, copies of object trees,
+// moving objects between parents, and roots kept across scene loads.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/reflection.hpp"
+#include "engine/runtime_test_support.hpp"
+
+namespace engine {
+namespace {
+
+using runtime_test::hook;
+using runtime_test::hooks;
+using runtime_test::words;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+// A part of a car: "<object name>.<hook>", and references that a copy must remap.
+class TestPart : public Component {
+  public:
+    int32_t speed = 0;
+    ObjectRef target;
+    ComponentRef<TestPart> peer;
+    void awake() override { note("awake"); }
+    void onEnable() override { note("onEnable"); }
+    void onDisable() override { note("onDisable"); }
+    void onDestroy() override { note("onDestroy"); }
+
+  private:
+    void note(const char* what) { hook(object().name() + "." + what); }
+};
+
+const Register<TestPart> part_registration("TestPart", [](auto& t) {
+    t.field("speed", &TestPart::speed);
+    t.field("target", &TestPart::target);
+    t.field("peer", &TestPart::peer);
+});
+
+class WorldTest : public runtime_test::RuntimeTest {
+  protected:
+    Object& make(const std::string& name, Object* parent = nullptr, const std::string& tag = "") {
+        Object& o = world().create_object(name, parent);
+        o.set_tag(tag);
+        return o;
+    }
+};
+
+// --- handles ----------------------------------------------------------------------------------
+
+TEST_F(WorldTest, HandlesTurnToNoneAtTheEndOfTheFrameOfDestruction) {
+    Object& car = make("Car");
+    Object& wheel = make("Wheel", &car);
+    ObjectRef car_ref = car.ref();
+    ObjectRef wheel_ref = wheel.ref();
+    ComponentRef<TestPart> part = wheel.add_component<TestPart>().ref<TestPart>();
+    world().destroy(&car);
+    EXPECT_TRUE(car_ref);  // until the end of the frame it is still there, marked
+    EXPECT_TRUE(wheel_ref->destroy_pending());
+    frame();
+    EXPECT_FALSE(car_ref);
+    EXPECT_EQ(car_ref, nullptr);
+    EXPECT_EQ(wheel_ref, ObjectRef());
+    EXPECT_FALSE(part);
+    EXPECT_THAT(world().scene_roots(), IsEmpty());
+}
+
+TEST_F(WorldTest, DestroyingAComponentLeavesItsObject) {
+    Object& car = make("Car");
+    ComponentRef<TestPart> part = car.add_component<TestPart>().ref<TestPart>();
+    world().destroy(part.get());
+    world().destroy(part.get());  // twice is once
+    frame();
+    EXPECT_FALSE(part);
+    EXPECT_EQ(car.get_component<TestPart>(), nullptr);
+    EXPECT_TRUE(car.ref());
+    EXPECT_THAT(hooks(),
+                ElementsAreArray(words("Car.awake Car.onEnable Car.onDisable Car.onDestroy |")));
+}
+
+TEST_F(WorldTest, DestroyingWhatIsMarkedOrNoneDoesNothing) {
+    Object& car = make("Car");
+    car.add_component<TestPart>();
+    world().destroy(&car);
+    world().destroy(&car);
+    world().destroy(static_cast<Object*>(nullptr));
+    frame();
+    EXPECT_THAT(hooks(),
+                ElementsAreArray(words("Car.awake Car.onEnable Car.onDisable Car.onDestroy |")));
+}
+
+// --- tags -------------------------------------------------------------------------------------
+
+struct TagCase {
+    const char* name;
+    std::function<void(WorldTest&, std::map<std::string, Object*>&)> change;
+    const char* tag;
+    const char* found;  // path, or "" for none
+};
+
+void PrintTo(const TagCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FindWithTag : public WorldTest, public ::testing::WithParamInterface<TagCase> {
+  public:
+    using WorldTest::world;
+};
+
+// /Sleeping (inactive, "Player"); /Road with /Road/Car ("Player"); /Truck ("Player");
+// /Sign ("Shared"); /Music, kept across loads ("Shared").
+TEST_P(FindWithTag, FindsTheFirstActiveObjectInHierarchyOrder) {
+    std::map<std::string, Object*> o;
+    o["Sleeping"] = &make("Sleeping", nullptr, "Player");
+    o["Sleeping"]->set_active(false);
+    o["Road"] = &make("Road");
+    o["Car"] = &make("Car", o["Road"], "Player");
+    o["Truck"] = &make("Truck", nullptr, "Player");
+    o["Sign"] = &make("Sign", nullptr, "Shared");
+    o["Music"] = &make("Music", nullptr, "Shared");
+    world().keep_across_loads(*o["Music"]);
+    GetParam().change(*this, o);
+    Object* found = world().find_with_tag(GetParam().tag);
+    EXPECT_EQ(found ? found->path() : "", GetParam().found);
+}
+
+using Objects = std::map<std::string, Object*>;
+const TagCase tag_cases[] = {
+    {"SkipsInactiveObjects", [](WorldTest&, Objects&) {}, "Player", "/Road/Car"},
+    {"SkipsChildrenOfInactiveParents", [](WorldTest&, Objects& o) { o["Road"]->set_active(false); },
+     "Player", "/Truck"},
+    {"SkipsObjectsMarkedForDestruction",
+     [](WorldTest&, Objects& o) { o["Car"]->world().destroy(o["Car"]); }, "Player", "/Truck"},
+    {"ActiveSceneBeforeKeptRoots", [](WorldTest&, Objects&) {}, "Shared", "/Sign"},
+    {"KeptRootsAfterTheScene", [](WorldTest&, Objects& o) { o["Sign"]->set_active(false); },
+     "Shared", "/Music"},
+    {"NoneWhenNoActiveObjectHasTheTag", [](WorldTest&, Objects&) {}, "Finish", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tags, FindWithTag, ::testing::ValuesIn(tag_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- copies -----------------------------------------------------------------------------------
+
+class Instantiate : public WorldTest {
+  protected:
+    // /Road; /Car with /Car/Wheel and an inactive /Car/Spare. The car's part points at its
+    // wheel (inside the tree) and at the road (outside it).
+    Instantiate() {
+        road_ = &make("Road");
+        car_ = &make("Car");
+        Object& wheel = make("Wheel", car_);
+        Object& spare = make("Spare", car_);
+        spare.set_active(false);
+        spare.add_component<TestPart>();
+        auto& wheel_part = wheel.add_component<TestPart>();
+        wheel_part.target = road_->ref();
+        auto& car_part = car_->add_component<TestPart>();
+        car_part.speed = 5;
+        car_part.target = wheel.ref();
+        car_part.peer = wheel_part.ref<TestPart>();
+        hooks().clear();
+    }
+    Object* road_;
+    Object* car_;
+};
+
+TEST_F(Instantiate, CopyWakesInsideTheCallWithReferencesIntoItselfRemapped) {
+    Object& copy = world().instantiate(*car_, glm::vec3(3, 0, 4), glm::quat(1, 0, 0, 0));
+    EXPECT_THAT(hooks(), ElementsAre("Car.awake", "Car.onEnable", "Wheel.awake", "Wheel.onEnable"));
+    ASSERT_NE(&copy, car_);
+    EXPECT_EQ(copy.parent(), nullptr);
+    EXPECT_EQ(copy.transform().position(), glm::vec3(3, 0, 4));
+    ASSERT_EQ(copy.child_count(), 2u);
+    EXPECT_FALSE(copy.child(1)->active_self());
+
+    auto* part = copy.get_component<TestPart>();
+    ASSERT_TRUE(part);
+    EXPECT_EQ(part->speed, 5);
+    EXPECT_EQ(part->target.get(), copy.child(0));
+    EXPECT_EQ(part->peer.get(), copy.child(0)->get_component<TestPart>());
+    EXPECT_EQ(copy.child(0)->get_component<TestPart>()->target.get(), road_);  // outside: kept
+    EXPECT_EQ(car_->get_component<TestPart>()->target.get(), car_->child(0));  // original as it was
+}
+
+TEST_F(Instantiate, CopyUnderAnInactiveParentWakesWhenTheParentDoes) {
+    Object& garage = make("Garage");
+    garage.set_active(false);
+    world().instantiate(*car_, glm::vec3(0), glm::quat(1, 0, 0, 0), &garage);
+    EXPECT_THAT(hooks(), IsEmpty());
+    garage.set_active(true);
+    EXPECT_THAT(hooks(), ElementsAre("Car.awake", "Car.onEnable", "Wheel.awake", "Wheel.onEnable"));
+}
+
+// --- moving between parents ---------------------------------------------------------------------
+
+TEST_F(WorldTest, MovingUnderAnInactiveParentDeactivatesAndStopsRoutines) {
+    Object& shelf = make("Shelf");
+    shelf.set_active(false);
+    Object& box = make("Box");
+    auto& part = box.add_component<TestPart>();
+    int ticks = 0;
+    auto tick = [&]() -> Routine {
+        for (;;) {
+            co_await next_frame();
+            ++ticks;
+        }
+    };
+    part.start_routine(tick());
+    box.set_parent(&shelf);
+    EXPECT_FALSE(box.active_in_hierarchy());
+    box.set_parent(nullptr);
+    frames(2);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_THAT(hooks(),
+                ElementsAreArray(words("Box.awake Box.onEnable Box.onDisable Box.onEnable | |")));
+    EXPECT_EQ(world().scene_roots().back().get(), &box);
+}
+
+// --- kept roots -------------------------------------------------------------------------------
+
+TEST_F(WorldTest, OnlyRootsAreKeptAndUnloadingTheSceneLeavesThem) {
+    Object& music = make("Music");
+    music.add_component<TestPart>();
+    Object& level = make("Level");
+    Object& lamp = make("Lamp", &level);
+    lamp.add_component<TestPart>();
+    world().keep_across_loads(lamp);  // not a root: stays with its scene
+    world().keep_across_loads(music);
+    ObjectRef lamp_ref = lamp.ref();
+    hooks().clear();
+    world().unload_scene();
+    EXPECT_FALSE(lamp_ref);
+    EXPECT_THAT(world().scene_roots(), IsEmpty());
+    ASSERT_EQ(world().kept_roots().size(), 1u);
+    EXPECT_EQ(world().kept_roots()[0].get(), &music);
+    EXPECT_TRUE(music.kept_across_loads());
+    EXPECT_THAT(hooks(), ElementsAre("Lamp.onDisable", "Lamp.onDestroy"));
+}
+
+}  // namespace
+}  // namespace engine
