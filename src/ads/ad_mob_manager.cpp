@@ -76,10 +76,14 @@ AdMobManager::Chain AdMobManager::chain(Slot slot) {
 
 engine::AdHandle& AdMobManager::handle(Slot slot) {
     switch (slot) {
-        case Slot::Banner: return bannerView;
-        case Slot::LargeBanner: return largeBannerView;
-        case Slot::Interstitial: return interstitial;
-        case Slot::Rewarded: break;
+        case Slot::Banner:
+            return bannerView;
+        case Slot::LargeBanner:
+            return largeBannerView;
+        case Slot::Interstitial:
+            return interstitial;
+        case Slot::Rewarded:
+            break;
     }
     return rewardedAd;
 }
@@ -155,15 +159,16 @@ void AdMobManager::log_request_line(Slot slot) {
         engine::log("<color=red>===================Banner Request==================</color>");
     else if (slot == Slot::LargeBanner)
         engine::log(
-            "<color=red>===================Large Rectangele Banner Request==================</color>");
+            "<color=red>===================Large Rectangele Banner "
+            "Request==================</color>");
 }
 
 void AdMobManager::create_and_load(Slot slot, const std::string& id) {
     engine::AdsSdk& sdk = AdsService::get().sdk();
     switch (slot) {
         case Slot::Banner:
-            bannerView = engine::BannerView(sdk, id, sdk_size(bannerAdSize),
-                                            sdk_position(bannerAdPosition));
+            bannerView =
+                engine::BannerView(sdk, id, sdk_size(bannerAdSize), sdk_position(bannerAdPosition));
             attach_banner_handlers(slot);
             bannerView.load(request());
             return;
@@ -236,7 +241,9 @@ void AdMobManager::fallback_attempt(Slot slot, int32_t index) {
     }
 }
 
-void AdMobManager::chain_loaded(Slot slot) { chain(slot).loading = false; }
+void AdMobManager::chain_loaded(Slot slot) {
+    chain(slot).loading = false;
+}
 
 void AdMobManager::chain_failed(Slot slot, const AdError& error) {
     Chain c = chain(slot);
@@ -281,80 +288,24 @@ void AdMobManager::LoadLargeBannerAd(int32_t index, BannerSize size, BannerPosit
     fallback_attempt(Slot::LargeBanner, index);
 }
 
-void AdMobManager::LoadInterstitialAd() { first_attempt(Slot::Interstitial); }
-void AdMobManager::LoadInterstitialAd(int32_t index) { fallback_attempt(Slot::Interstitial, index); }
-void AdMobManager::LoadRewardedAd() { first_attempt(Slot::Rewarded); }
-void AdMobManager::LoadRewardedAd(int32_t index) { fallback_attempt(Slot::Rewarded, index); }
-
-// --- SDK events, posted to the main thread ---------------------------------------------------
-
-std::function<bool()> AdMobManager::still_holds(Slot slot, engine::AdId ad) {
-    return [this, slot, ad] { return handle(slot).id() == ad; };
+void AdMobManager::LoadInterstitialAd() {
+    first_attempt(Slot::Interstitial);
 }
-
-void AdMobManager::attach_banner_handlers(Slot slot) {
-    AdsService& service = AdsService::get();
-    engine::BannerView& view = slot == Slot::Banner ? bannerView : largeBannerView;
-    auto still = still_holds(slot, view.id());
-    bool large = slot == Slot::LargeBanner;
-    view.on_loaded(posted_handler<>(service, alive_, still, [this, slot] { banner_loaded(slot); }));
-    view.on_failed_to_load(posted_handler<AdError>(
-        service, alive_, still, [this, slot](const AdError& e) { banner_failed(slot, e); }));
-    view.on_opening(posted_handler<>(service, alive_, still, [large] {
-        log(large ? "HandleLargeBannerAdOpened event received"
-                  : "HandleBannerAdOpened event received");
-    }));
-    view.on_closed(posted_handler<>(service, alive_, still, [large] {
-        log(large ? "HandleLargeBannerAdClosed event received"
-                  : "HandleBannerAdClosed event received");
-    }));
+void AdMobManager::LoadInterstitialAd(int32_t index) {
+    fallback_attempt(Slot::Interstitial, index);
 }
-
-void AdMobManager::attach_interstitial_handlers() {
-    AdsService& service = AdsService::get();
-    auto still = still_holds(Slot::Interstitial, interstitial.id());
-    interstitial.on_loaded(posted_handler<>(service, alive_, still, [this] {
-        chain_loaded(Slot::Interstitial);
-        log("HandleInterstitialAdLoaded event received");
-    }));
-    interstitial.on_failed_to_load(posted_handler<AdError>(
-        service, alive_, still,
-        [this](const AdError& e) { chain_failed(Slot::Interstitial, e); }));
-    interstitial.on_opening(posted_handler<>(
-        service, alive_, still, [] { log("HandleInterstitialAdOpened event received"); }));
-    interstitial.on_closed(posted_handler<>(service, alive_, still, [this] {
-        log("HandleInterstitialAdClosed event received");
-        LoadInterstitialAd();  // no chain is in flight: the shown one goes, a new chain starts
-    }));
+void AdMobManager::LoadRewardedAd() {
+    first_attempt(Slot::Rewarded);
 }
-
-void AdMobManager::attach_rewarded_handlers() {
-    AdsService& service = AdsService::get();
-    auto still = still_holds(Slot::Rewarded, rewardedAd.id());
-    rewardedAd.on_loaded(posted_handler<>(service, alive_, still, [this] {
-        chain_loaded(Slot::Rewarded);
-        log("HandleRewardedAdLoaded event received");
-    }));
-    rewardedAd.on_failed_to_load(posted_handler<AdError>(
-        service, alive_, still, [this](const AdError& e) { chain_failed(Slot::Rewarded, e); }));
-    rewardedAd.on_opening(posted_handler<>(
-        service, alive_, still, [] { log("HandleRewardedAdOpening event received"); }));
-    rewardedAd.on_failed_to_show(
-        posted_handler<AdError>(service, alive_, still, [](const AdError& e) {
-            log("HandleRewardedAdFailedToShow event received with message: " + e.message);
-        }));
-    rewardedAd.on_user_earned_reward(
-        posted_handler<engine::Reward>(service, alive_, still, [this](const engine::Reward&) {
-            log("HandleRewardedAdRewarded event received");
-            isRewarded = true;  // delivered by the next per-frame step
-        }));
-    rewardedAd.on_closed(posted_handler<>(
-        service, alive_, still, [] { log("HandleRewardedAdClosed event received"); }));
+void AdMobManager::LoadRewardedAd(int32_t index) {
+    fallback_attempt(Slot::Rewarded, index);
 }
 
 // --- per frame -------------------------------------------------------------------------------
 
-void AdMobManager::update() { give_reward(); }
+void AdMobManager::update() {
+    give_reward();
+}
 
 void AdMobManager::give_reward() {
     if (!isRewarded) return;
@@ -401,7 +352,8 @@ static const engine::Register<AdMobManager> registration("AdMobManager", [](auto
     t.op("ShowInterstitialAd", &AdMobManager::ShowInterstitialAd);
     t.op("ShowRewardedAd", static_cast<void (AdMobManager::*)()>(&AdMobManager::ShowRewardedAd));
     t.op("initializeAds", static_cast<void (AdMobManager::*)(bool)>(&AdMobManager::initializeAds));
-    t.op("LoadInterstitialAd", static_cast<void (AdMobManager::*)()>(&AdMobManager::LoadInterstitialAd));
+    t.op("LoadInterstitialAd",
+         static_cast<void (AdMobManager::*)()>(&AdMobManager::LoadInterstitialAd));
     t.op("LoadInterstitialAd",
          static_cast<void (AdMobManager::*)(int32_t)>(&AdMobManager::LoadInterstitialAd));
     t.op("LoadRewardedAd", static_cast<void (AdMobManager::*)()>(&AdMobManager::LoadRewardedAd));
@@ -411,7 +363,8 @@ static const engine::Register<AdMobManager> registration("AdMobManager", [](auto
                              &AdMobManager::LoadBannerAd));
     t.op("LoadLargeBannerAd", static_cast<void (AdMobManager::*)(BannerSize, BannerPosition)>(
                                   &AdMobManager::LoadLargeBannerAd));
-    t.static_op("log", +[](std::string msg) { AdMobManager::log(msg); });
+    t.static_op(
+        "log", +[](std::string msg) { AdMobManager::log(msg); });
 });
 
 }  // namespace curbside

@@ -107,7 +107,7 @@ class AdMobManager : public engine::Component, public AdProvider {
     void chain_loaded(Slot slot);
     void chain_failed(Slot slot, const engine::AdError& error);
     engine::AdRequest request() const;
-    void hide_banner_slot(Slot slot);  // step 2 of a hide: the held banner goes
+    void hide_banner_slot(Slot slot);  // the held banner goes, ending any chain
     void keep_alive_across_loads();
 
     // On the main thread: does the manager still hold the ad `ad` in `slot`?

@@ -37,9 +37,8 @@ AdsService& AdsService::install(engine::Runtime& runtime, engine::AdsSdkConfig c
     auto service = std::make_shared<AdsService>(std::move(config));
     g_owner = &runtime;
     g_service = service;
-    runtime.add_end_of_frame_hook([service, &runtime] {
-        service->advance_to(runtime.clock().real_time());
-    });
+    runtime.add_end_of_frame_hook(
+        [service, &runtime] { service->advance_to(runtime.clock().real_time()); });
     return *service;
 }
 
@@ -62,7 +61,8 @@ void AdsService::post(std::function<void()> work) {
 }
 
 void AdsService::advance_to(double seconds) {
-    sdk_.advance_to(seconds);
+    // The clock never goes back; a test may have moved it past the run's real time.
+    if (seconds > sdk_.now()) sdk_.advance_to(seconds);
     settle();
 }
 

@@ -45,7 +45,8 @@ class AdsService {
 
     // Runs `work` on the main thread at the next settle(). Any thread.
     void post(std::function<void()> work);
-    // Moves the SDK clock to `seconds` of real time, then settles.
+    // Moves the SDK clock forward to `seconds` of real time (an earlier time leaves it), then
+    // settles.
     void advance_to(double seconds);
     // Until nothing is left: waits for every event due now, then runs what was posted.
     void settle();

@@ -1,3 +1,10 @@
+// The app-open ad's single chain: load at the first activation, fall back through the ids on
+// failure, show the first ad obtained, ask for the top banner when it is dismissed.
+// Needs: the run's AdsService and the store's "ConsentValue".
+// Gives: AppOpenAdManager's creation step, LoadAd, ShowAdIfAvailable and its event handlers.
+// How: `appOpenIndex` only ever grows, so each id is tried at most once per run and nothing
+// reloads after a dismissal.
+
 #include "ads/app_open_ad_manager.hpp"
 
 #include <string>
@@ -38,8 +45,7 @@ void AppOpenAdManager::LoadAd() {
     AdsService* service = &AdsService::get();
     std::weak_ptr<int> alive = alive_;
     engine::AppOpenAd::load(
-        service->sdk(), AppOpenID[appOpenIndex], engine::ScreenOrientation::LandscapeLeft,
-        request,
+        service->sdk(), AppOpenID[appOpenIndex], engine::ScreenOrientation::LandscapeLeft, request,
         [service, alive, this](engine::AppOpenAd loaded, std::optional<engine::AdError> error) {
             // Move-only: carried to the main thread in a shared holder; dropped, it destroys
             // the ad.
@@ -94,8 +100,8 @@ void AppOpenAdManager::ShowAdIfAvailable() {
     }));
     ad.on_impression_recorded(
         posted_handler<>(service, alive_, still, [] { Debugger("Recorded ad impression"); }));
-    ad.on_paid(posted_handler<engine::AdValue>(
-        service, alive_, still, [](const engine::AdValue& v) {
+    ad.on_paid(
+        posted_handler<engine::AdValue>(service, alive_, still, [](const engine::AdValue& v) {
             Debugger("Received paid event. (currency: " + v.currency_code +
                      ", value: " + std::to_string(v.value_micros));
         }));
@@ -112,7 +118,8 @@ static const engine::Register<AppOpenAdManager> registration("AppOpenAdManager",
     t.op("IsAdAvailable", &AppOpenAdManager::IsAdAvailable);
     t.op("LoadAd", &AppOpenAdManager::LoadAd);
     t.op("ShowAdIfAvailable", &AppOpenAdManager::ShowAdIfAvailable);
-    t.static_op("Debugger", +[](std::string msg) { AppOpenAdManager::Debugger(msg); });
+    t.static_op(
+        "Debugger", +[](std::string msg) { AppOpenAdManager::Debugger(msg); });
 });
 
 }  // namespace curbside

@@ -22,12 +22,12 @@ namespace curbside {
 
 class AppOpenAdManager : public engine::Component {
   public:
-    std::vector<std::string> AppOpenID;  // set in the scene, preferred first
+    std::vector<std::string> AppOpenID;                      // set in the scene, preferred first
     static engine::ComponentRef<AppOpenAdManager> instance;  // the one live manager, or none
-    engine::AppOpenAd ad;       // loaded and not yet shown or dismissed
-    bool isShowingAd = false;   // the SDK reported it on screen and not yet dismissed
-    bool firstRunOnly = true;   // show the first loaded ad at once
-    int32_t appOpenIndex = 0;   // never reset: one chain per run
+    engine::AppOpenAd ad;      // loaded and not yet shown or dismissed
+    bool isShowingAd = false;  // the SDK reported it on screen and not yet dismissed
+    bool firstRunOnly = true;  // show the first loaded ad at once
+    int32_t appOpenIndex = 0;  // never reset: one chain per run
 
     static AppOpenAdManager* Instance() { return instance.get(); }
     bool IsAdAvailable() const { return static_cast<bool>(ad); }

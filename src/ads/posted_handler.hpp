@@ -17,15 +17,23 @@
 namespace curbside {
 
 template <class... A>
-std::function<void(const A&...)> posted_handler(AdsService& service, std::weak_ptr<int> alive,
-                                                std::function<bool()> still,
-                                                std::type_identity_t<std::function<void(const A&...)>> body) {
+std::function<void(const A&...)> posted_handler(
+    AdsService& service, std::weak_ptr<int> alive, std::function<bool()> still,
+    std::type_identity_t<std::function<void(const A&...)>> body) {
+    struct Target {
+        std::weak_ptr<int> alive;
+        std::function<bool()> still;
+        std::function<void(const A&...)> body;
+    };
+    // Made here, on the main thread; the SDK thread only copies the shared pointer, so the
+    // callables (and whatever they captured) are never copied off the main thread.
+    auto target =
+        std::make_shared<const Target>(Target{std::move(alive), std::move(still), std::move(body)});
     AdsService* to = &service;  // lives until the SDK thread that calls this has stopped
-    return [to, alive = std::move(alive), still = std::move(still),
-            body = std::move(body)](const A&... args) {
-        to->post([alive, still, body, copied = std::make_tuple(args...)] {
-            if (alive.expired() || !still()) return;
-            std::apply(body, copied);
+    return [to, target](const A&... args) {
+        to->post([target, copied = std::make_tuple(args...)] {
+            if (target->alive.expired() || !target->still()) return;
+            std::apply(target->body, copied);
         });
     };
 }

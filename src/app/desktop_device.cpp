@@ -7,8 +7,8 @@
 
 namespace app {
 
-DesktopDevice::DesktopDevice(SDL_Window* window, SDL_Renderer* renderer, LogFn log,
-                             uint32_t seed, bool window_mode_locked)
+DesktopDevice::DesktopDevice(SDL_Window* window, SDL_Renderer* renderer, LogFn log, uint32_t seed,
+                             bool window_mode_locked)
     : window_(window),
       renderer_(renderer),
       log_(std::move(log)),
@@ -43,7 +43,7 @@ void DesktopDevice::apply_window_mode() {
 void DesktopDevice::set_resolution(int width, int height, bool fullscreen) {
     fullscreen_ = fullscreen;
     apply_window_mode();
-    if (width < 1 || height < 1 || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN))
+    if (locked_ || width < 1 || height < 1 || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN))
         return;
     // A window larger than the screen would put the game's bottom edge out of sight.
     SDL_Rect usable;
@@ -72,7 +72,9 @@ void DesktopDevice::set_vsync_count(int count) {
     SDL_RenderSetVSync(renderer_, vsync_ > 0 ? 1 : 0);
 }
 
-void DesktopDevice::set_antialiasing(int samples) { antialiasing_ = std::max(samples, 0); }
+void DesktopDevice::set_antialiasing(int samples) {
+    antialiasing_ = std::max(samples, 0);
+}
 
 bool DesktopDevice::open_url(std::string_view url) {
     return engine::open_link_with_xdg_open(url, log_);
@@ -91,6 +93,7 @@ void DesktopDevice::set_screen_sleep(bool never_sleep) {
 
 void DesktopDevice::raise_low_memory() {
     if (auto handler = low_memory_) handler();  // a copy: the handler may replace itself
+    low_memory_watchers_.call_all();
 }
 
 glm::vec2 DesktopDevice::shake_offset() const {

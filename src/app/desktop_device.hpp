@@ -3,12 +3,12 @@
 // Needs: the game's window and renderer (SDL video initialised), for as long as the device.
 // Gives: memory from SDL, the display's size, the window's size as the render resolution;
 // resolution, full screen and vertical sync applied to the window, quality as the texture
-// filter; vibration as a short shake of the world view; links through xdg-open; video as
-// its label on black until a click, a key or its end; screen saver control; the low-memory
+// filter; vibration as a short shake of the world view; links through xdg-open; video
+// through the player the window sets (the label clip); screen saver control; the low-memory
 // warning raised from SDL_APP_LOWMEMORY by the window loop. Anti-aliasing is kept as a
 // setting only (SDL's 2D renderer has no multisampling).
-// When the player chose --fullscreen or --windowed, the window keeps that mode whatever the
-// game asks; the game's own choice is still what fullscreen() answers.
+// When the player chose --fullscreen or --windowed, the window keeps that mode and its size
+// whatever the game asks; the game's own choice is still what fullscreen() answers.
 
 #include <SDL.h>
 
@@ -22,7 +22,7 @@
 namespace app {
 
 class DesktopDevice : public engine::Device {
-public:
+  public:
     using LogFn = std::function<void(std::string_view)>;
     using VideoFn = std::function<void(std::string_view file)>;
 
@@ -55,16 +55,23 @@ public:
     void set_low_memory_handler(std::function<void()> handler) override {
         low_memory_ = std::move(handler);
     }
+    LowMemoryHandlerId add_low_memory_handler(std::function<void()> handler) override {
+        return low_memory_watchers_.add(std::move(handler));
+    }
+    void remove_low_memory_handler(LowMemoryHandlerId id) override {
+        low_memory_watchers_.remove(id);
+    }
 
     engine::Random& random() override { return random_; }
     engine::LocalClock& clock() override { return clock_; }
 
-    // Called by the window loop for SDL_APP_LOWMEMORY, between frames.
+    // Called by the window loop for SDL_APP_LOWMEMORY, between frames: the slot's handler,
+    // then every added one.
     void raise_low_memory();
     // Pixels to move the world view by now (zero when not shaking).
     glm::vec2 shake_offset() const;
 
-private:
+  private:
     static double seconds_now();
     void apply_window_mode();
 
@@ -75,7 +82,8 @@ private:
     engine::Random random_;
     engine::SystemClock clock_;
     VideoFn video_;
-    std::function<void()> low_memory_;
+    std::function<void()> low_memory_;  // the one-handler slot, heard first
+    LowMemoryHandlers low_memory_watchers_;
     bool fullscreen_ = false;
     int quality_ = engine::kHighestQualityLevel;
     int vsync_ = 1;

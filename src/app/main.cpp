@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/autoplay.hpp"
 #include "app/headless_game.hpp"
 #include "app/scenario_runner.hpp"
 #include "app/sound_synth.hpp"
@@ -20,7 +21,8 @@ int main(int argc, char** argv) {
     std::string data_dir, screenshot;
     bool headless = false, fullscreen = false, windowed = false;
     double quit_after = 0;
-    cli.add_option("--content", content, "folder of the game's content")->check(CLI::ExistingDirectory);
+    cli.add_option("--content", content, "folder of the game's content")
+        ->check(CLI::ExistingDirectory);
     cli.add_option("--data-dir", data_dir, "folder of the saved progress and the log file");
     cli.add_option("--seed", game.seed, "seed of the random number generator");
     cli.add_flag("--skip-splash", game.skip_splash, "start at the menu");
@@ -28,7 +30,8 @@ int main(int argc, char** argv) {
     auto* full = cli.add_flag("--fullscreen", fullscreen, "full screen");
     cli.add_flag("--windowed", windowed, "in a window (the default)")->excludes(full);
     cli.add_option("--width", window.width, "window width in pixels")->check(CLI::Range(1, 16384));
-    cli.add_option("--height", window.height, "window height in pixels")->check(CLI::Range(1, 16384));
+    cli.add_option("--height", window.height, "window height in pixels")
+        ->check(CLI::Range(1, 16384));
     cli.add_option("--quit-after", quit_after, "quit after this many seconds");
     auto* shot = cli.add_option("--screenshot", screenshot, "save a PNG of the window, then quit");
     cli.add_option("--after", window.screenshot_after, "seconds of play before the screenshot")
@@ -46,7 +49,35 @@ int main(int argc, char** argv) {
     std::string sound_dir = std::string(CURBSIDE_CONTENT_DIR) + "/audio";
     synth->add_option("--out", sound_dir, "folder of the WAV files");
 
+    auto* autoplay = cli.add_subcommand("autoplay", "play the levels by driving them, with a report");
+    std::string level_range = "1-10";
+    bool autoplay_headless = false;
+    autoplay->add_option("--levels", level_range, "levels to play, N or N-M");
+    autoplay->add_flag("--headless", autoplay_headless, "without a window, as fast as possible");
+    autoplay->add_option("--content", content, "folder of the game's content");
+
     CLI11_PARSE(cli, argc, argv);
+
+    if (autoplay->parsed()) {
+        auto range = app::parse_level_range(level_range);
+        if (!range) {
+            std::cerr << "curbside: --levels takes N or N-M (1 <= N <= M), not " << level_range
+                      << "\n";
+            return 2;
+        }
+        app::AutoplayOptions options;
+        options.content_dir = content;
+        options.first_level = range->first;
+        options.last_level = range->second;
+        try {
+            app::AutoplayRun run = app::run_autoplay(options);
+            app::print_report(std::cout, run.levels);
+            return app::exit_code(options, run);
+        } catch (const app::AutoplayError& e) {
+            std::cerr << "curbside: " << e.what() << "\n";
+            return 1;
+        }
+    }
 
     if (scenario->parsed()) {
         std::ifstream in(script_file, std::ios::binary);

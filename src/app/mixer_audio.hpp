@@ -24,7 +24,7 @@
 namespace app {
 
 class MixerAudio : public engine::AudioBackend {
-public:
+  public:
     using LogFn = std::function<void(std::string_view)>;
     static constexpr int kChannels = 32;
 
@@ -43,7 +43,7 @@ public:
     // The file a clip plays, or empty for a silent clip.
     std::filesystem::path clip_file(const engine::AudioClip& clip) const;
 
-private:
+  private:
     Mix_Chunk* chunk(const std::filesystem::path& file);
     int channel_of(const engine::AudioSource& source) const;  // -1 when none is still its own
 

@@ -41,7 +41,9 @@ void AdsSetup::set_unit_show_error(const std::string& unit, std::string error) {
     if (AdsService* s = AdsService::find()) s->sdk().set_unit_show_fail(unit, error);
 }
 
-void AdsSetup::install(engine::Runtime& runtime) const { AdsService::install(runtime, config_); }
+void AdsSetup::install(engine::Runtime& runtime) const {
+    AdsService::install(runtime, config_);
+}
 
 std::optional<std::string> ads_query(std::string_view query, std::string_view kind_word) {
     AdsService* service = AdsService::find();

@@ -18,7 +18,7 @@ class Runtime;
 namespace scenario {
 
 class AdsSetup {
-public:
+  public:
     // Reads <content_dir>/ads_sdk.json when there is one. Throws engine::AdsSdkConfigError.
     explicit AdsSetup(const std::filesystem::path& content_dir);
 
@@ -31,7 +31,7 @@ public:
     // Gives the run its ads SDK, configured as set up so far, before its first scene loads.
     void install(engine::Runtime& runtime) const;
 
-private:
+  private:
     engine::AdsSdkConfig config_;
 };
 

@@ -14,6 +14,8 @@
 #include "engine/scene_manager.hpp"
 #include "engine/store.hpp"
 #include "engine/widgets.hpp"
+#include "platform/animation_player.hpp"
+#include "platform/animator.hpp"
 
 namespace scenario {
 
@@ -34,7 +36,7 @@ const std::map<std::string, size_t, std::less<>> kArity = {
     {"ad-on-screen", 1}, {"banner-on-screen", 2}};
 
 // Queries of the language whose game parts are not built yet.
-const std::vector<std::string> kNotYet = {"animation"};
+const std::vector<std::string> kNotYet = {};
 
 std::string stored_text(Store& store, const std::string& key) {
     auto v = store.get(key);
@@ -190,6 +192,17 @@ std::string Runner::query(Words words) {
     if (q == "playing") {
         AudioSource* s = t.get<AudioSource>();
         return s ? (s->is_playing() ? "true" : "false") : "none";
+    }
+    if (q == "animation") {
+        // An animation player's clip, else an animator's state; `none` before any.
+        std::string last;
+        if (auto* player = t.get<AnimationPlayer>())
+            last = player->playing;
+        else if (auto* animator = t.get<Animator>())
+            last = animator->state;
+        else
+            return "none";
+        return last.empty() ? "none" : last;
     }
     error("unknown query: " + q);
 }

@@ -24,7 +24,7 @@ using namespace engine;
 namespace {
 
 // Commands of the script language whose game parts are not built yet.
-const std::vector<std::string> kNotYet = {"low-memory"};
+const std::vector<std::string> kNotYet = {};
 
 std::string join(std::span<const std::string> words, size_t from = 0) {
     std::string s;
@@ -86,8 +86,8 @@ void Runner::execute(const Line& line) {
     for (auto& n : kNotYet)
         if (cmd == n) error("not available yet: " + cmd);
     try {
-        static const std::vector<std::string> setup = {"store", "seed", "clock", "device",
-                                                       "frame-time", "ads"};
+        static const std::vector<std::string> setup = {"store",  "seed",       "clock",
+                                                       "device", "frame-time", "ads"};
         static const std::vector<std::string> checks = {"expect", "print", "expect-log",
                                                         "expect-no-log", "expect-log-count"};
         if (std::find(setup.begin(), setup.end(), cmd) != setup.end())
@@ -419,6 +419,10 @@ void Runner::run_command(const std::string& cmd, Words args) {
         }
     } else if (cmd == "ad") {
         ad_command(args);
+    } else if (cmd == "low-memory") {
+        need(0);
+        game();
+        device_->raise_low_memory();  // between frames, as the platform delivers it
     } else if (cmd == "player" || cmd == "move") {
         game();
         auto number = [&](const std::string& word) {

@@ -31,7 +31,7 @@ inline glm::vec2 pointer_from_window(int x, int y, int window_height) {
 }
 
 class InputRouter {
-public:
+  public:
     // Stick and trigger travel, out of 32767, past which they count as a key press.
     static constexpr int kAxisThreshold = 12000;
 
@@ -44,7 +44,7 @@ public:
     // Answers whether the event was input (the caller handles the rest).
     bool handle(const SDL_Event& event);
 
-private:
+  private:
     // Who holds a key: one bit each.
     enum Holder : uint32_t {
         Keyboard = 1 << 0,

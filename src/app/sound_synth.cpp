@@ -13,7 +13,9 @@ namespace {
 constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
 
 // Semitones from A4 (440 Hz); -100 is a rest.
-float pitch(int semitones) { return 440.0f * std::pow(2.0f, static_cast<float>(semitones) / 12); }
+float pitch(int semitones) {
+    return 440.0f * std::pow(2.0f, static_cast<float>(semitones) / 12);
+}
 constexpr int kRest = -100;
 
 struct Track {
@@ -55,8 +57,8 @@ struct Track {
 };
 
 // Semitones from A4 for the notes used below.
-constexpr int C3 = -21, G3 = -14, A3 = -12, B3 = -10, C4 = -9, D4 = -7, E4 = -5, F4 = -4,
-              G4 = -2, A4 = 0, B4 = 2, C5 = 3, D5 = 5, E5 = 7, G5 = 10, C6 = 15, E6 = 19;
+constexpr int C3 = -21, G3 = -14, A3 = -12, B3 = -10, C4 = -9, D4 = -7, E4 = -5, F4 = -4, G4 = -2,
+              A4 = 0, B4 = 2, C5 = 3, D5 = 5, E5 = 7, G5 = 10, C6 = 15, E6 = 19;
 
 std::vector<float> click() {
     Track t(0.06f);
@@ -99,10 +101,11 @@ std::vector<float> music_menu() {
 std::vector<float> music_gameplay() {
     Track t(4);
     uint32_t seed = 7;
-    t.melody(0, 0.25f, {E5, G5, A4, G5, E5, D5, C5, D5, E5, G5, A4, C6, B4, G4, A4, kRest},
-             0.2f, 0.5f);
+    t.melody(0, 0.25f, {E5, G5, A4, G5, E5, D5, C5, D5, E5, G5, A4, C6, B4, G4, A4, kRest}, 0.2f,
+             0.5f);
     t.melody(0, 0.5f, {A3, A3, F4 - 12, F4 - 12, C4, C4, G3, G3}, 0.3f, 0.2f);
-    for (int i = 0; i < 16; ++i) t.noise(0.25f * static_cast<float>(i) + 0.125f, 0.05f, 0.08f, seed);
+    for (int i = 0; i < 16; ++i)
+        t.noise(0.25f * static_cast<float>(i) + 0.125f, 0.05f, 0.08f, seed);
     return t.out;
 }
 
@@ -127,6 +130,7 @@ std::vector<SynthClip> synth_clips() {
 
 std::vector<uint8_t> wav_bytes(const std::vector<float>& samples, int rate) {
     std::vector<uint8_t> out;
+    out.reserve(44 + samples.size() + 1);
     auto u32 = [&](uint32_t v) {
         for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
     };
@@ -134,7 +138,9 @@ std::vector<uint8_t> wav_bytes(const std::vector<float>& samples, int rate) {
         out.push_back(static_cast<uint8_t>(v));
         out.push_back(static_cast<uint8_t>(v >> 8));
     };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(t[i]));
+    };
     const auto n = static_cast<uint32_t>(samples.size());
     tag("RIFF");
     u32(36 + n + (n & 1));

@@ -17,8 +17,8 @@ namespace app {
 inline constexpr int kSynthRate = 11025;  // samples per second
 
 struct SynthClip {
-    std::string name;              // the clip's asset name, e.g. "Click"
-    std::vector<float> samples;    // -1..1 at kSynthRate
+    std::string name;            // the clip's asset name, e.g. "Click"
+    std::vector<float> samples;  // -1..1 at kSynthRate
 };
 
 std::vector<SynthClip> synth_clips();

@@ -30,7 +30,8 @@ TTF_Font* TextRenderer::font(int pixels) {
     TTF_Font* f = TTF_OpenFont(font_file_.c_str(), pixels);
     if (!f) {
         font_missing_ = true;
-        if (log_) log_("Window: no text, the font " + font_file_ + " did not open: " + TTF_GetError());
+        if (log_)
+            log_("Window: no text, the font " + font_file_ + " did not open: " + TTF_GetError());
         return nullptr;
     }
     fonts_[pixels] = f;

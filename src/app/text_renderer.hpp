@@ -25,7 +25,7 @@ enum class TextAlign { Left, Center, Right };
 TextAlign text_align_from(std::string_view name);  // "left", "right"; anything else: centre
 
 class TextRenderer {
-public:
+  public:
     using LogFn = std::function<void(std::string_view)>;
     TextRenderer(SDL_Renderer* renderer, std::string font_file, LogFn log);
     ~TextRenderer();
@@ -37,7 +37,7 @@ public:
               TextAlign align);
     void end_frame();
 
-private:
+  private:
     struct Label {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
@@ -45,8 +45,8 @@ private:
     };
     using Key = std::tuple<std::string, int, uint32_t, int, int>;  // text, size, rgba, wrap, align
     TTF_Font* font(int pixels);
-    Label* label(const Key& key, std::string_view text, int pixels, engine::Color color,
-                 int wrap, TextAlign align);
+    Label* label(const Key& key, std::string_view text, int pixels, engine::Color color, int wrap,
+                 TextAlign align);
 
     SDL_Renderer* renderer_;
     std::string font_file_;

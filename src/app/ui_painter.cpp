@@ -9,14 +9,18 @@ namespace app {
 
 using engine::Color;
 
-engine::Color dimmed(Color c) { return {c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, c.a * 0.5f}; }
+engine::Color dimmed(Color c) {
+    return {c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, c.a * 0.5f};
+}
 
 engine::Color ink_on(Color b) {
     float luminance = 0.2126f * b.r + 0.7152f * b.g + 0.0722f * b.b;
     return luminance > 0.5f ? Color{0.1f, 0.1f, 0.1f, 1} : Color{1, 1, 1, 1};
 }
 
-static Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+static Color times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 void UiPainter::fill(SDL_FRect r, Color c) {
     if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
@@ -35,15 +39,13 @@ void UiPainter::draw(engine::Runtime& rt) {
     const glm::vec2 screen = rt.ui().screen_size();
     for (auto& [order, root] : canvases) {
         auto* canvas = root->get_component<engine::Canvas>();
-        float scale = canvas->reference_resolution.y > 0
-                          ? screen.y / canvas->reference_resolution.y
-                          : 1.0f;
+        float scale =
+            canvas->reference_resolution.y > 0 ? screen.y / canvas->reference_resolution.y : 1.0f;
         draw_object(rt, *root, scale, screen.y);
     }
 }
 
-void UiPainter::draw_object(engine::Runtime& rt, engine::Object& o, float scale,
-                            float window_h) {
+void UiPainter::draw_object(engine::Runtime& rt, engine::Object& o, float scale, float window_h) {
     if (!o.active_in_hierarchy() || o.destroy_pending()) return;
     auto screen_rect = rt.ui().rect_of(o);
     if (!screen_rect) return;
@@ -65,11 +67,11 @@ void UiPainter::draw_object(engine::Runtime& rt, engine::Object& o, float scale,
 
     if (auto* slider = o.get_component<engine::Slider>(); slider && slider->enabled()) {
         float span = slider->max_value - slider->min_value;
-        float t = span != 0 ? std::clamp((slider->value - slider->min_value) / span, 0.0f, 1.0f)
-                            : 0.0f;
+        float t =
+            span != 0 ? std::clamp((slider->value - slider->min_value) / span, 0.0f, 1.0f) : 0.0f;
         bool off = !slider->interactable;
         SDL_FRect track{r.x, r.y + r.h * 0.35f, r.w, r.h * 0.3f};
-        fill(track, off ? dimmed({0.25f, 0.25f, 0.25f, 0.9f}) : Color{0.25f, 0.25f, 0.25f, 0.9f});
+        fill(track, off ? dimmed({0.15f, 0.15f, 0.15f, 0.9f}) : Color{0.15f, 0.15f, 0.15f, 0.9f});
         fill({track.x, track.y, track.w * t, track.h},
              off ? dimmed({0.3f, 0.75f, 1, 1}) : Color{0.3f, 0.75f, 1, 1});
         float knob = r.h;

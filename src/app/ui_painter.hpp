@@ -26,11 +26,11 @@ engine::Color dimmed(engine::Color c);
 engine::Color ink_on(engine::Color background);
 
 class UiPainter {
-public:
+  public:
     UiPainter(SDL_Renderer* renderer, TextRenderer& text) : renderer_(renderer), text_(text) {}
     void draw(engine::Runtime& rt);
 
-private:
+  private:
     void draw_object(engine::Runtime& rt, engine::Object& o, float scale, float window_h);
     void fill(SDL_FRect r, engine::Color c);
 

@@ -1,7 +1,8 @@
 // The window's frame loop.
-// Each turn: SDL events to the input (and quit, low memory), one frame of the runtime timed by
-// the real clock (its render phase draws the world, then the UI), an optional screenshot, then
-// the frame is shown. Frames are paced by vertical sync, or to 60 per second without it.
+// Each turn: SDL events to the ads or the input (and quit, low memory), one frame of the
+// runtime timed by the real clock (its render phase draws the world, the UI, then the ads), an
+// optional screenshot, then the frame is shown. Frames are paced by vertical sync, or to 60 per
+// second without it.
 
 #include "app/window_game.hpp"
 
@@ -13,12 +14,14 @@
 #include <iostream>
 #include <memory>
 
+#include "app/ad_overlay.hpp"
 #include "app/desktop_device.hpp"
 #include "app/mixer_audio.hpp"
 #include "app/png_writer.hpp"
 #include "app/sdl_input.hpp"
 #include "app/text_renderer.hpp"
 #include "app/ui_painter.hpp"
+#include "app/window_clip_screen.hpp"
 #include "app/world_painter.hpp"
 #include "engine/scene_def.hpp"
 #include "engine/store_sqlite.hpp"
@@ -30,7 +33,6 @@ namespace {
 
 constexpr SDL_Color kGround{58, 62, 68, 255};  // asphalt, under every shape
 constexpr double kLongestFrame = 0.25;         // seconds; a stalled window does not jump ahead
-constexpr double kVideoSeconds = 3;            // how long a video's label stays up
 
 // SDL's subsystems for the lifetime of the window.
 struct SdlSession {
@@ -69,32 +71,6 @@ std::string save_screenshot(SDL_Renderer* renderer, const std::filesystem::path&
     return {};
 }
 
-// A video stands in as its name on black, until a click, a key, a touch or its end.
-void show_video_label(SDL_Renderer* renderer, TextRenderer& text, std::string_view file) {
-    const std::string label = std::filesystem::path(file).stem().string();
-    const double end = seconds_now() + kVideoSeconds;
-    while (seconds_now() < end) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) {
-                SDL_PushEvent(&e);  // for the frame loop, which quits
-                return;
-            }
-            if (e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN ||
-                e.type == SDL_FINGERDOWN || e.type == SDL_CONTROLLERBUTTONDOWN)
-                return;
-        }
-        glm::vec2 size = output_size(renderer);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        text.draw(label, static_cast<int>(size.y / 14), {1, 1, 1, 1}, {0, 0, size.x, size.y},
-                  TextAlign::Center);
-        text.end_frame();
-        SDL_RenderPresent(renderer);
-        SDL_Delay(16);
-    }
-}
-
 }  // namespace
 
 int run_window(const GameOptions& game, const WindowOptions& options) {
@@ -105,6 +81,14 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
         return 1;
     }
     sdl.video = true;
+    // With no display SDL falls back to drivers that draw nowhere; unless asked for by name,
+    // that would be a game nobody can see.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        std::cerr << "curbside: no display to open a window on; --headless runs the game "
+                     "without one\n";
+        return 1;
+    }
     sdl.audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     sdl.ttf = TTF_Init() == 0;
 
@@ -116,8 +100,8 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
         std::cerr << "curbside: cannot open a window: " << SDL_GetError() << "\n";
         return 1;
     }
-    sdl.renderer = SDL_CreateRenderer(sdl.window, -1,
-                                      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    sdl.renderer =
+        SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl.renderer) {
         std::cerr << "curbside: cannot draw in the window: " << SDL_GetError() << "\n";
@@ -141,13 +125,19 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
         }
     };
 
-    auto device = std::make_shared<DesktopDevice>(sdl.window, sdl.renderer, window_log,
-                                                  game.seed, options.fullscreen.has_value());
-    std::shared_ptr<engine::AudioBackend> audio;
+    auto device = std::make_shared<DesktopDevice>(sdl.window, sdl.renderer, window_log, game.seed,
+                                                  options.fullscreen.has_value());
+    std::shared_ptr<MixerAudio> audio;
     if (sdl.audio) audio = std::make_shared<MixerAudio>(game.content_dir, window_log);
     TextRenderer text(sdl.renderer, kDefaultFont, window_log);
-    device->set_video_player(
-        [&](std::string_view file) { show_video_label(sdl.renderer, text, file); });
+    engine::LabelVideoPlayer videos(game.content_dir, window_log);
+    WindowClipScreen clip_screen(sdl.renderer, text);
+    device->set_video_player([&](std::string_view file) { videos.play(file, clip_screen); });
+
+    SDL_RendererInfo renderer_info{};
+    SDL_GetRendererInfo(sdl.renderer, &renderer_info);
+    write_log("Window: " + driver + " video, " + (renderer_info.name ? renderer_info.name : "?") +
+              " renderer, sound " + (audio && audio->open() ? SDL_GetCurrentAudioDriver() : "off"));
 
     engine::RunConfig config;
     config.content_dir = game.content_dir;
@@ -161,6 +151,7 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
     InputRouter input(rt.input());
     WorldPainter world_painter(sdl.renderer, text);
     UiPainter ui_painter(sdl.renderer, text);
+    AdOverlay ads(sdl.renderer, text);
     rt.ui().set_screen_size([&] { return output_size(sdl.renderer); });
     rt.set_render([&] {
         SDL_SetRenderDrawColor(sdl.renderer, kGround.r, kGround.g, kGround.b, kGround.a);
@@ -169,6 +160,7 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
         camera.shake = device->shake_offset();
         world_painter.draw(rt.world(), camera);
         ui_painter.draw(rt);
+        ads.draw(seconds_now());
         text.end_frame();
     });
 
@@ -191,6 +183,7 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) quit = true;
             if (e.type == SDL_APP_LOWMEMORY) device->raise_low_memory();
+            if (ads.handle(e)) continue;  // a test ad on screen takes the clicks and keys
             input.handle(e);
         }
         if (quit) break;

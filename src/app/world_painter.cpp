@@ -29,9 +29,8 @@ void WorldPainter::draw(const engine::World& world, const TopDownCamera& camera)
         // A fan from the first point: outlines are convex.
         for (int i = 1; i + 1 < static_cast<int>(vertices_.size()); ++i)
             indices_.insert(indices_.end(), {0, i, i + 1});
-        SDL_RenderGeometry(renderer_, nullptr, vertices_.data(),
-                           static_cast<int>(vertices_.size()), indices_.data(),
-                           static_cast<int>(indices_.size()));
+        SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
         if (shape->sprite && !shape->sprite->icon.empty()) {
             glm::vec2 centre = camera.to_window(shape->transform().position());
             float side = std::min(hi.x - lo.x, hi.y - lo.y) * 0.7f;

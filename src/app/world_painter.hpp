@@ -10,11 +10,11 @@
 namespace app {
 
 class WorldPainter {
-public:
+  public:
     WorldPainter(SDL_Renderer* renderer, TextRenderer& text) : renderer_(renderer), text_(text) {}
     void draw(const engine::World& world, const TopDownCamera& camera);
 
-private:
+  private:
     SDL_Renderer* renderer_;
     TextRenderer& text_;
     std::vector<SDL_Vertex> vertices_;  // reused every frame

@@ -41,8 +41,8 @@ std::vector<const engine::Shape*> visible_shapes(const engine::World& world) {
     world.for_each_object([&](engine::Object& o) {
         if (!o.active_in_hierarchy() || o.destroy_pending()) return;
         for (auto& c : o.components())
-            if (auto* s = dynamic_cast<const engine::Shape*>(c.get()); s && s->enabled() &&
-                                                                      !s->destroyed())
+            if (auto* s = dynamic_cast<const engine::Shape*>(c.get());
+                s && s->enabled() && !s->destroyed())
                 shapes.push_back(s);
     });
     std::stable_sort(shapes.begin(), shapes.end(),

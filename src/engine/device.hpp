@@ -3,8 +3,11 @@
 // The desktop front-end answers for real where it can; HeadlessDevice (device_headless.hpp)
 // records every call so that scenarios and tests can read them back. Main thread only.
 
+#include <cstddef>
 #include <functional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/local_clock.hpp"
 #include "engine/random.hpp"
@@ -59,10 +62,37 @@ class Device {
     // Called on the main thread, between frames, each time the system warns of low memory.
     // One handler: setting another replaces it, an empty function removes it.
     virtual void set_low_memory_handler(std::function<void()> handler) = 0;
+    // Many watchers: every handler added hears each warning, after the one-handler slot, in
+    // the order added, until it is removed by the id it was given (an id already removed, or
+    // never given, does nothing). A handler removed during a warning is not called for it; one
+    // added during a warning first hears the next; an empty one gets an id and is never called.
+    // A device that does not override these two gets the base class's list, which hears the
+    // warnings through the slot: the slot is then taken while any handler is added.
+    using LowMemoryHandlerId = int;
+    virtual LowMemoryHandlerId add_low_memory_handler(std::function<void()> handler);
+    virtual void remove_low_memory_handler(LowMemoryHandlerId id);
 
     // The engine's random numbers and the device's clock; both live as long as the device.
     virtual Random& random() = 0;
     virtual LocalClock& clock() = 0;
+
+  protected:
+    // Added handlers by id, in the order added; what the base class's list keeps and what
+    // a device that overrides the list may keep as well.
+    struct LowMemoryHandlers {
+        LowMemoryHandlerId add(std::function<void()> handler);
+        void remove(LowMemoryHandlerId id);
+        void call_all() const;  // see add_low_memory_handler for who hears a warning
+        void clear() { handlers.clear(); }
+        bool empty() const { return handlers.empty(); }
+        size_t size() const { return handlers.size(); }
+
+        std::vector<std::pair<LowMemoryHandlerId, std::function<void()>>> handlers;
+        LowMemoryHandlerId next_id = 1;
+    };
+
+  private:
+    LowMemoryHandlers low_memory_list_;  // the base class's list (see add_low_memory_handler)
 };
 
 }  // namespace engine

@@ -44,6 +44,7 @@ void HeadlessDevice::apply_start_settings() {
     antialiasing_ = std::max(config_.antialiasing, 0);
     never_sleep_ = false;
     low_memory_handler_ = nullptr;
+    low_memory_handlers_.clear();
 }
 
 void HeadlessDevice::set_resolution(int width, int height, bool fullscreen) {
@@ -92,6 +93,17 @@ void HeadlessDevice::set_low_memory_handler(std::function<void()> handler) {
     low_memory_handler_ = std::move(handler);
 }
 
+Device::LowMemoryHandlerId HeadlessDevice::add_low_memory_handler(std::function<void()> handler) {
+    const LowMemoryHandlerId id = low_memory_handlers_.add(std::move(handler));
+    calls_.push_back({"add_low_memory_handler", {id}});
+    return id;
+}
+
+void HeadlessDevice::remove_low_memory_handler(LowMemoryHandlerId id) {
+    calls_.push_back({"remove_low_memory_handler", {id}});
+    low_memory_handlers_.remove(id);
+}
+
 void HeadlessDevice::set_display_resolution(Resolution display) {
     check_display(display);
     config_.display = display;
@@ -107,6 +119,7 @@ void HeadlessDevice::raise_low_memory() {
     ++low_memory_warnings_;
     // A copy, so that a handler that replaces itself is not destroyed while it runs.
     if (auto handler = low_memory_handler_) handler();
+    low_memory_handlers_.call_all();
 }
 
 std::optional<std::string> HeadlessDevice::last_video() const {

@@ -58,6 +58,8 @@ class HeadlessDevice : public Device {
     void play_fullscreen_video(std::string_view file) override { videos_.emplace_back(file); }
     void set_screen_sleep(bool never_sleep) override;
     void set_low_memory_handler(std::function<void()> handler) override;
+    LowMemoryHandlerId add_low_memory_handler(std::function<void()> handler) override;
+    void remove_low_memory_handler(LowMemoryHandlerId id) override;
 
     Random& random() override { return random_; }
     LocalClock& clock() override { return clock_; }
@@ -69,11 +71,12 @@ class HeadlessDevice : public Device {
     void set_system_memory_mb(int mb);
     void set_display_resolution(Resolution display);
     // A new run of the program on the same device: every setting back to its configured start,
-    // no low-memory handler (the old one belongs to objects that are gone), the random
+    // no low-memory handlers (the old ones belong to objects that are gone), the random
     // sequence started again from its seed. The clock and the records stay.
     void restart();
 
-    // The platform's low-memory warning; calls the handler, if there is one.
+    // The platform's low-memory warning; calls the slot's handler, if there is one, then every
+    // added handler.
     void raise_low_memory();
 
     // Records, in the order things happened.
@@ -84,6 +87,7 @@ class HeadlessDevice : public Device {
     const std::vector<DeviceCall>& setting_calls() const { return calls_; }
     bool screen_never_sleeps() const { return never_sleep_; }
     bool has_low_memory_handler() const { return static_cast<bool>(low_memory_handler_); }
+    size_t added_low_memory_handlers() const { return low_memory_handlers_.size(); }
     int low_memory_warnings() const { return low_memory_warnings_; }
     // Forgets links, vibrations, videos, settings calls and warnings; the settings stay.
     void clear_records();
@@ -103,6 +107,7 @@ class HeadlessDevice : public Device {
     int antialiasing_ = 0;
     bool never_sleep_ = false;
     std::function<void()> low_memory_handler_;
+    LowMemoryHandlers low_memory_handlers_;
 
     std::vector<std::string> links_;
     std::vector<std::string> videos_;

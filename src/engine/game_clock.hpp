@@ -18,9 +18,13 @@ public:
         delta_ = real_seconds * static_cast<double>(time_scale_);
         time_ += delta_;
         real_time_ += real_seconds;
-        if (time_ - fixed_time_ > kMaxOwed + 1e-9) fixed_time_ = time_ - kMaxOwed;
+        if (time_ - fixed_time_ > kMaxOwed) fixed_time_ = time_ - kMaxOwed;
     }
-    bool owes_fixed_step() const { return fixed_time_ + fixed_delta_ <= time_ + 1e-9; }
+    // Sums of frame durations miss exact multiples of the step in the last bits; a billionth
+    // of the step absorbs that without starting a step early at tiny time scales.
+    bool owes_fixed_step() const {
+        return fixed_time_ + fixed_delta_ <= time_ + fixed_delta_ * 1e-9;
+    }
     void begin_fixed_step() {
         fixed_time_ += fixed_delta_;
         in_fixed_step_ = true;

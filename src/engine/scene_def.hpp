@@ -47,7 +47,9 @@ struct ObjectDef {
     glm::vec3 scale{1, 1, 1};
     std::vector<ComponentDef> components;
     std::vector<ObjectDef> children;
-    std::shared_ptr<Scope> scope_root;  // set on the root of a prefab expansion
+    // Set on the root of a prefab expansion: the scopes whose "/" is this object (more than one
+    // when a prefab file's root is itself an instance of another prefab).
+    std::vector<std::shared_ptr<Scope>> scope_roots;
     std::string file;
 };
 

@@ -144,6 +144,11 @@ private:
             fail(file_, path, type, "unknown component type " + type);
         for (auto& [key, v] : j.items()) {
             if (key == "type") continue;
+            if (key == "fields") {  // for fields whose names are "type", "enabled" or "fields"
+                if (!v.is_object()) fail(file_, path, type + ".fields", "expected an object");
+                for (auto& [name, value] : v.items()) set_field(def, name, value, path, scope);
+                continue;
+            }
             if (key == "enabled") {
                 if (!v.is_boolean()) fail(file_, path, type + ".enabled", "expected true or false");
                 def.enabled = v;
@@ -182,29 +187,23 @@ private:
             fail(file_, path, "prefab", e.what());
         }
         ObjectDef copy = *prefab->root;
-        auto fresh = std::make_shared<Scope>();
-        renew_scopes(copy, prefab->root->scope_root, fresh);
-        copy.scope_root = fresh;
+        renew_scopes(copy);
         return copy;
     }
 
     // A copy of a prefab gets scopes of its own, so its references resolve inside the copy.
-    static void renew_scopes(ObjectDef& def, const std::shared_ptr<Scope>& old_scope,
-                             const std::shared_ptr<Scope>& fresh) {
-        std::map<Scope*, std::shared_ptr<Scope>> renamed{{old_scope.get(), fresh}};
+    static void renew_scopes(ObjectDef& def) {
+        std::map<Scope*, std::shared_ptr<Scope>> renamed;
+        auto renew = [&renamed](std::shared_ptr<Scope>& scope) {
+            if (!scope) return;
+            auto& n = renamed[scope.get()];
+            if (!n) n = std::make_shared<Scope>();
+            scope = n;
+        };
         std::function<void(ObjectDef&)> walk = [&](ObjectDef& d) {
-            if (d.scope_root && d.scope_root != old_scope) {
-                auto& n = renamed[d.scope_root.get()];
-                if (!n) n = std::make_shared<Scope>();
-                d.scope_root = n;
-            }
+            for (auto& s : d.scope_roots) renew(s);
             for (auto& c : d.components)
-                for (auto& f : c.fields) {
-                    if (!f.scope) continue;
-                    auto& n = renamed[f.scope.get()];
-                    if (!n) n = std::make_shared<Scope>();
-                    f.scope = n;
-                }
+                for (auto& f : c.fields) renew(f.scope);
             for (auto& ch : d.children) walk(ch);
         };
         walk(def);
@@ -295,7 +294,7 @@ ObjectDef read_prefab_file(const std::filesystem::path& file, Assets& assets) {
     auto scope = std::make_shared<Scope>();
     Reader reader(assets, label);
     ObjectDef def = reader.object(j, "", 0, scope);
-    def.scope_root = scope;
+    def.scope_roots.push_back(scope);
     return def;
 }
 
@@ -313,7 +312,7 @@ public:
                                  const std::string& parent_path = "") {
         const std::string path = parent_path + "/" + def.name;
         auto o = world_.create_unborn(def.name);
-        if (def.scope_root) scope_roots_[def.scope_root.get()] = o.get();
+        for (auto& scope : def.scope_roots) scope_roots_[scope.get()] = o.get();
         o->set_tag(def.tag);
         o->set_active(def.active);
         o->transform().set_local_position(def.position);

@@ -5,6 +5,7 @@
 //   OBJECT = {"name": "Dialog", "tag": "", "active": true,
 //             "position": [x,y,z], "rotation": [x,y,z], "scale": [x,y,z],
 //             "components": [{"type": "Text", "enabled": true, "text": "Hi", ...}],
+//             (a field named "type", "enabled" or "fields" goes in "fields": {"type": ...})
 //             "children": [ OBJECT, ... ]}
 //   or a prefab instance: {"prefab": "prefabs/zone.json", "name": ..., "active": ...,
 //             "position": ..., "rotation": ..., "scale": ..., "tag": ...,

@@ -17,10 +17,11 @@ namespace engine {
 enum class ShapeKind { Box, Circle };
 
 class Shape : public Component {
-public:
+  public:
     ShapeKind kind = ShapeKind::Box;
     glm::vec2 size{1, 1};  // world units along the object's local x and z (a circle: its
                            // diameters), before the object's scale
+    float height = 1;      // world units along local y, for bounds and ray volumes on 3D stages
     Color color;
     std::shared_ptr<Sprite> sprite;  // tints the colour and may carry an icon; optional
     int layer = 0;                   // lower layers are drawn first (ground 0, cars above)

@@ -133,7 +133,7 @@ engine::Routine PickDropTrigger::pickUpTriggerReached() {
         case 1:
         case 5:
         case 4:
-        case 8:
+        case 8:  // the drop-off only
             set_active(DropTarget, true);
             break;
         case 2:

@@ -1,6 +1,6 @@
 #include "menus/items_manager.hpp"
 
-#include "engine/collider.hpp"
+#include "engine/box_volume.hpp"
 #include "engine/log.hpp"
 #include "engine/object.hpp"
 #include "engine/reflection.hpp"
@@ -50,18 +50,16 @@ void ItemsManager::show_material(std::shared_ptr<engine::Material> material) {
 namespace {
 
 glm::vec3 box_size(const engine::Object& o) {
-    const engine::BoxCollider* box = o.get_component<engine::BoxCollider>();
+    const engine::BoxVolume* box = o.get_component<engine::BoxVolume>();
     if (!box) return glm::vec3(0);
-    const glm::vec3 scale = o.transform().lossy_scale();
-    // The volume is flat on the ground plane: x and z extents, no height.
-    return {box->size.x * scale.x, 0, box->size.y * scale.z};
+    return box->size * o.transform().lossy_scale();
 }
 
 }  // namespace
 
 glm::vec3 ItemsManager::BoundingBox() {
     if (engine::Object* first = object().child(0))
-        if (first->get_component<engine::BoxCollider>()) return box_size(*first);
+        if (first->get_component<engine::BoxVolume>()) return box_size(*first);
     return box_size(object());
 }
 

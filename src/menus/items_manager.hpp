@@ -7,8 +7,8 @@
 //
 // The look: the runtime draws world objects with a Shape, which is the driver's renderer here.
 // Putting a material (a skin or the lock material) on it gives the shape the material's colour
-// and remembers the material as the one on show. The collision volume of BoundingBox is a
-// BoxCollider.
+// and remembers the material as the one on show. The collision volume of BoundingBox is the
+// BoxVolume that tap rays hit.
 
 #include <cstdint>
 #include <memory>

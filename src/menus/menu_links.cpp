@@ -5,6 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/log.hpp"
+#include "engine/runtime.hpp"
+
 namespace curbside {
 
 namespace {
@@ -40,6 +43,15 @@ MenuLinks read_menu_links(const std::filesystem::path& file) {
     std::ostringstream text;
     text << in.rdbuf();
     return parse_menu_links(text.str(), file.string());
+}
+
+MenuLinks running_game_links(std::string_view reader) {
+    try {
+        return read_menu_links(engine::runtime().content_dir() / "links.json");
+    } catch (const MenuLinksError& e) {
+        engine::log(std::string(reader) + ": no fixed links: " + e.what());
+        return {};
+    }
 }
 
 }  // namespace curbside

@@ -28,4 +28,9 @@ struct MenuLinksError : std::runtime_error {
 MenuLinks read_menu_links(const std::filesystem::path& file);
 MenuLinks parse_menu_links(std::string_view text, const std::string& file_label);
 
+// The running game's <content>/links.json, for a component that opens one of the fixed
+// addresses. A file that cannot be used is logged as "<reader>: no fixed links: <why>" and
+// gives empty addresses, which the device then refuses when they are opened.
+MenuLinks running_game_links(std::string_view reader);
+
 }  // namespace curbside

@@ -11,13 +11,25 @@
 
 #include <cmath>
 
-#include "engine/collider.hpp"
+#include "engine/box_volume.hpp"
+#include "engine/shape.hpp"
 #include "engine/object.hpp"
 #include "engine/reflection.hpp"
 #include "menus/items_manager.hpp"
 #include "menus/showroom_look.hpp"
 
 namespace curbside {
+
+namespace {
+// A tap-ray volume around what the part shows: its shape's footprint and height, standing on
+// the part's origin (a unit box when it shows nothing).
+void add_volume(engine::Object& part, const engine::Shape* look) {
+    auto& box = part.add_component<engine::BoxVolume>();
+    if (!look) return;
+    box.size = {look->size.x, look->height, look->size.y};
+    box.center = {0, look->height / 2, 0};
+}
+}  // namespace
 
 void SelectorEditor::awake() {
     rebuild_items();
@@ -55,13 +67,12 @@ void SelectorEditor::layout() {
         if (!driver.get_component<ItemsManager>()) driver.add_component<ItemsManager>();
         bool any_part = false;
         for (const auto& part : driver.children())
-            if (part->get_component<engine::Shape>()) {
+            if (engine::Shape* look = part->get_component<engine::Shape>()) {
                 any_part = true;
-                if (!part->get_component<engine::BoxCollider>())
-                    part->add_component<engine::BoxCollider>();
+                if (!part->get_component<engine::BoxVolume>()) add_volume(*part, look);
             }
-        if (!any_part && !driver.get_component<engine::BoxCollider>())
-            driver.add_component<engine::BoxCollider>();
+        if (!any_part && !driver.get_component<engine::BoxVolume>())
+            add_volume(driver, driver.get_component<engine::Shape>());
     }
 
     if (engine::Object* cam = MenuCamera.get()) {

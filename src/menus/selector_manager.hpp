@@ -6,8 +6,9 @@
 // "ItemData", "TotalCoins"), sells locked drivers for coins and, on selection, stores
 // "selectedCharacter" and loads the gameplay scene "Level1".
 //
-// Taps: the runtime has no cameras or ray tests yet, so a tap never hits a driver; it picks the
-// previous driver in the left half of the screen and the next in the right half.
+// Taps: a ray from the main camera through the pointer picks the driver it hits (the editor
+// gave each a box volume); a tap that hits nothing picks the previous driver in the left half
+// of the screen and the next in the right half.
 //
 // Implemented in selector_manager.cpp (start, labels, actions) and selector_pointer.cpp (per
 // frame: pointer, glide, spin, camera framing, arrow keys).
@@ -92,6 +93,9 @@ class SelectorManager : public engine::Component {
 
     void handle_pointer();
     void release(glm::vec2 pointer);
+    void tap_on(engine::Object& hit);  // a tap ray hit this object
+    void tap_action();                 // what a tap on the driver at the front does
+    void play_front_animation();
     void glide();
     void spin_front();
     void frame_camera();

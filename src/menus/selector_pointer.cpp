@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+#include "engine/box_volume.hpp"
+#include "engine/camera.hpp"
 #include "engine/object.hpp"
 #include "engine/runtime.hpp"
 #include "engine/ui.hpp"
@@ -18,6 +20,7 @@
 #include "menus/selector_editor.hpp"
 #include "menus/selector_manager.hpp"
 #include "menus/showroom_look.hpp"
+#include "platform/animator.hpp"
 
 namespace curbside {
 
@@ -105,7 +108,13 @@ void SelectorManager::handle_pointer() {
 void SelectorManager::release(glm::vec2 pointer) {
     if (count() == 0) return;
     if (glm::dot(Deltamouse, Deltamouse) < kTapLimit) {
-        // No camera to cast from: the tap falls on empty space.
+        engine::Camera* camera = engine::Camera::find_main();
+        std::optional<engine::RayHit> hit;
+        if (camera) hit = engine::raycast(camera->screen_point_to_ray(pointer));
+        if (hit) {
+            tap_on(*hit->object);
+            return;
+        }
         const float half_width = engine::runtime().ui().screen_size().x / 2;
         IndexSelected += pointer.x < half_width ? -1 : 1;
         UpdateValues();
@@ -124,6 +133,48 @@ void SelectorManager::release(glm::vec2 pointer) {
         IndexSelected = wrap(std::lrint(root.euler_angles().y / angle), count());
     }
     UpdateValues();
+}
+
+void SelectorManager::tap_on(engine::Object& hit) {
+    engine::Object& root = object();
+    for (size_t i = 0; i < root.child_count(); ++i) {
+        engine::Object* child = root.child(i);
+        if (child != &hit && child != hit.parent()) continue;
+        if (static_cast<int>(i) == IndexSelected) {
+            tap_action();
+            UpdateValues();
+            if (isLocked()) set_description("Unlock First");
+            continue;
+        }
+        IndexSelected = static_cast<int32_t>(i);
+        UpdateValues();
+        return;
+    }
+}
+
+void SelectorManager::tap_action() {
+    switch (Onclick) {
+        case ActionOnCLick::SelectSelected:
+            Select();
+            break;
+        case ActionOnCLick::ChangeMaterial:
+            SwapMaterial(true);
+            break;
+        case ActionOnCLick::PlayAnimation:
+            play_front_animation();
+            break;
+    }
+}
+
+void SelectorManager::play_front_animation() {
+    engine::Object* front = driver(IndexSelected);
+    ItemsManager* it = current.get();
+    engine::Animator* animator = front ? front->get_component_in_children<engine::Animator>() : nullptr;
+    if (!animator || !it || it->Locked) return;
+    if (!it->CustomAnimation.empty())
+        animator->cross_fade_normalized(it->CustomAnimation, 0.2f);
+    else
+        animator->cross_fade_normalized(AnimToPlay, 0.05f);
 }
 
 void SelectorManager::glide() {

@@ -58,9 +58,8 @@ TEST_F(AdMobBannerTest, ALoadCompletingWhileHidingIsHiddenAtOnce) {
 
 TEST_F(AdMobBannerTest, AShowWhileAChainIsInFlightKeepsItsSizeAndPosition) {
     show_top();
-    Lines second = lines_of([&] {
-        m.ShowBannerAd(BannerSize::MediumRectangle, BannerPosition::BottomRight);
-    });
+    Lines second =
+        lines_of([&] { m.ShowBannerAd(BannerSize::MediumRectangle, BannerPosition::BottomRight); });
     EXPECT_EQ(second, Lines{}) << "only the status is set again";
     EXPECT_EQ(m.bannerAdSize, BannerSize::SmartBanner);
     EXPECT_EQ(m.bannerAdPosition, BannerPosition::Top);
@@ -125,11 +124,9 @@ TEST_F(AdMobBannerTest, ATapAndTheReturnAreOnlyLogged) {
     show_rect();
     seconds(kLatency + 0.05);
     ASSERT_TRUE(sdk().tap_banner());
-    EXPECT_EQ(lines_of([&] { frames(1); }),
-              Lines{mgr("HandleLargeBannerAdOpened event received")});
+    EXPECT_EQ(lines_of([&] { frames(1); }), Lines{mgr("HandleLargeBannerAdOpened event received")});
     ASSERT_TRUE(sdk().return_from_banner());
-    EXPECT_EQ(lines_of([&] { frames(1); }),
-              Lines{mgr("HandleLargeBannerAdClosed event received")});
+    EXPECT_EQ(lines_of([&] { frames(1); }), Lines{mgr("HandleLargeBannerAdClosed event received")});
     EXPECT_TRUE(sdk().banner_on_screen(AdKind::LargeBanner));
 }
 

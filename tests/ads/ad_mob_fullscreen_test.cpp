@@ -25,7 +25,9 @@ class AdMobFullscreenTest : public AdsRun {
             reward_thread = std::this_thread::get_id();
         };
     }
-    void ask_rewarded() { TuvoAdsManager::ShowRewardedAd(reward(), [this] { ++no_video; }); }
+    void ask_rewarded() {
+        TuvoAdsManager::ShowRewardedAd(reward(), [this] { ++no_video; });
+    }
 };
 
 TEST_F(AdMobFullscreenTest, ThreeInterstitialRequestsWhileLoadingStartOneChain) {
@@ -73,9 +75,8 @@ TEST_F(AdMobFullscreenTest, AnEarnedRewardRunsTheCallbackOnceOnTheMainThreadAndR
     frames(1);
     ASSERT_TRUE(sdk().user_earned_reward());
     ASSERT_TRUE(sdk().close_fullscreen());
-    EXPECT_EQ(lines_of([&] { frames(1); }),
-              (Lines{mgr("HandleRewardedAdRewarded event received"),
-                     mgr("HandleRewardedAdClosed event received")}));
+    EXPECT_EQ(lines_of([&] { frames(1); }), (Lines{mgr("HandleRewardedAdRewarded event received"),
+                                                   mgr("HandleRewardedAdClosed event received")}));
     EXPECT_EQ(rewards, 0) << "delivered by the next per-frame step";
     EXPECT_TRUE(m.isRewarded);
     EXPECT_EQ(lines_of([&] { frames(1); }), Lines{mgr("Giving Reward")});

@@ -66,31 +66,40 @@ TEST_F(AdMobManagerTest, BeforeInitialisationRequestsOnlyWriteTheirLine) {
         Lines expected;
     };
     const std::vector<Case> cases = {
-        {"banner", [&] { m.ShowBannerAd(BannerSize::SmartBanner, BannerPosition::Top); },
+        {"banner",
+         [&] { m.ShowBannerAd(BannerSize::SmartBanner, BannerPosition::Top); },
          {mgr("BannerShow! AdMob is Not Initialized yet.")}},
         {"large banner",
          [&] { m.ShowLargeBannerAd(BannerSize::MediumRectangle, BannerPosition::BottomRight); },
          {mgr("LargeBannerShow! AdMob is Not Initialized yet.")}},
-        {"banner load", [&] { m.LoadBannerAd(BannerSize::SmartBanner, BannerPosition::Top); },
+        {"banner load",
+         [&] { m.LoadBannerAd(BannerSize::SmartBanner, BannerPosition::Top); },
          {mgr("BannerLoad! AdMob is Not Initialized yet.")}},
-        {"interstitial load", [&] { m.LoadInterstitialAd(); },
+        {"interstitial load",
+         [&] { m.LoadInterstitialAd(); },
          {mgr("InterstitialLoad! AdMob is Not Initialized yet.")}},
-        {"rewarded fallback", [&] { m.LoadRewardedAd(1); },
+        {"rewarded fallback",
+         [&] { m.LoadRewardedAd(1); },
          {mgr("RewardedLoad! AdMob is Not Initialized yet.")}},
         {"interstitial available",
          [&] { EXPECT_FALSE(m.isInterstitialAdAvailable()); },
          {mgr("isInterstitialAvailable! AdMob is Not Initialized yet.")}},
-        {"rewarded available", [&] { EXPECT_FALSE(m.isRewardedAdAvailable()); },
+        {"rewarded available",
+         [&] { EXPECT_FALSE(m.isRewardedAdAvailable()); },
          {mgr("RewaredAvailable! AdMob is Not Initialized yet.")}},
-        {"interstitial show", [&] { m.ShowInterstitialAd(); },
+        {"interstitial show",
+         [&] { m.ShowInterstitialAd(); },
          {mgr("InterstitialShow! AdMob is Not Initialized yet.")}},
-        {"rewarded show", [&] { m.ShowRewardedAd([] { FAIL() << "no reward"; }); },
+        {"rewarded show",
+         [&] { m.ShowRewardedAd([] { FAIL() << "no reward"; }); },
          {mgr("RewardedShow! AdMob is Not Initialized yet.")}},
-        {"hides", [&] {
+        {"hides",
+         [&] {
              m.HideBannerAd();
              m.HideLargeBannerAd();
              m.HideAllBannerAds();
-         }, {}},
+         },
+         {}},
     };
     for (const Case& c : cases) EXPECT_EQ(lines_of(c.call), c.expected) << c.what;
     EXPECT_EQ(m.bannerStatus, BannerStatus::Hiding) << "a show before initialisation sets nothing";
@@ -138,18 +147,18 @@ const std::vector<ChainCase>& chain_cases() {
          &AdMobManager::isInterLoading, &AdMobManager::interIndex,
          "HandleFailedToReceiveInterstitialAd event received with message: ", nullptr,
          [](AdMobManager& m) { m.LoadInterstitialAd(); }},
-        {"rewarded", AdKind::Rewarded, &AdMobManager::rewardedID,
-         &AdMobManager::isRewardedLoading, &AdMobManager::rewardedIndex,
-         "HandleRewardedAdFailedToLoad event received with message: ", nullptr,
-         [](AdMobManager& m) { m.LoadRewardedAd(); }},
+        {"rewarded", AdKind::Rewarded, &AdMobManager::rewardedID, &AdMobManager::isRewardedLoading,
+         &AdMobManager::rewardedIndex, "HandleRewardedAdFailedToLoad event received with message: ",
+         nullptr, [](AdMobManager& m) { m.LoadRewardedAd(); }},
         {"banner", AdKind::Banner, &AdMobManager::bannerID, &AdMobManager::isBannerLoading,
-         &AdMobManager::bannerIndex, "HandleFailedToReceiveBannerAd event received with message: ",
-         kBannerRequest.c_str(),
+         &AdMobManager::bannerIndex,
+         "HandleFailedToReceiveBannerAd event received with message: ", kBannerRequest.c_str(),
          [](AdMobManager& m) { m.ShowBannerAd(BannerSize::SmartBanner, BannerPosition::Top); }},
         {"large banner", AdKind::LargeBanner, &AdMobManager::BigBannerID,
          &AdMobManager::isBigBannerLoading, &AdMobManager::BigBannerIndex,
          "HandleFailedToReceiveLargeBannerAd event received with message: ",
-         kLargeBannerRequest.c_str(), [](AdMobManager& m) {
+         kLargeBannerRequest.c_str(),
+         [](AdMobManager& m) {
              m.ShowLargeBannerAd(BannerSize::MediumRectangle, BannerPosition::BottomRight);
          }},
     };
@@ -207,16 +216,15 @@ TEST_F(AdMobManagerTest, WhenEveryIdFailsTheChainEndsUntilTheNextFirstAttempt) {
     TuvoAdsManager::InitializeAds(false);
     seconds(4 * kLatency + 0.1);
     EXPECT_FALSE(m.isInterLoading);
-    EXPECT_EQ(count(mgr("HandleFailedToReceiveInterstitialAd event received with message: No fill")),
-              3);
+    EXPECT_EQ(
+        count(mgr("HandleFailedToReceiveInterstitialAd event received with message: No fill")), 3);
     seconds(5);
     EXPECT_EQ(requests(AdKind::Interstitial).size(), 3u) << "no retry by itself";
     sdk().set_unit_fill("a");
     EXPECT_FALSE(m.isInterstitialAdAvailable());  // a new first attempt, from id 0
     EXPECT_EQ(m.interIndex, 0);
     seconds(kLatency + 0.05);
-    EXPECT_EQ(requests(AdKind::Interstitial),
-              (Lines{"a npa=1", "b npa=1", "c npa=1", "a npa=1"}));
+    EXPECT_EQ(requests(AdKind::Interstitial), (Lines{"a npa=1", "b npa=1", "c npa=1", "a npa=1"}));
     EXPECT_TRUE(m.isInterstitialAdAvailable());
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <thread>
@@ -25,8 +26,8 @@ TEST(AdMobStress, RandomSdkEventsWhileTheMainThreadDrivesTheManager) {
     int events = 0;
     int earned = 0;
     rt.log().add_sink([&](std::string_view line) {
-        if (line.ends_with("event received") || line.find("event received with message") !=
-                                                    std::string_view::npos)
+        if (line.ends_with("event received") ||
+            line.find("event received with message") != std::string_view::npos)
             ++events;
         if (line == mgr("HandleRewardedAdRewarded event received")) ++earned;
     });
@@ -51,31 +52,49 @@ TEST(AdMobStress, RandomSdkEventsWhileTheMainThreadDrivesTheManager) {
     for (int step = 0; events < 10000 && step < 400000; ++step) {
         if (step % 1000 == 0) rt.log().clear();  // the sink has counted them
         switch (pick(14)) {
-            case 0: TuvoAdsManager::ShowInterstitialAd(); break;
-            case 1: TuvoAdsManager::ShowRewardedAd(reward); break;
-            case 2: TuvoAdsManager::ShowBannerAd(BannerSize::SmartBanner, BannerPosition::Top); break;
-            case 3: TuvoAdsManager::HideBannerAd(); break;
+            case 0:
+                TuvoAdsManager::ShowInterstitialAd();
+                break;
+            case 1:
+                TuvoAdsManager::ShowRewardedAd(reward);
+                break;
+            case 2:
+                TuvoAdsManager::ShowBannerAd(BannerSize::SmartBanner, BannerPosition::Top);
+                break;
+            case 3:
+                TuvoAdsManager::HideBannerAd();
+                break;
             case 4:
                 TuvoAdsManager::ShowRectBanner(BannerSize::MediumRectangle,
                                                BannerPosition::BottomRight);
                 break;
-            case 5: TuvoAdsManager::HideLargeBanner(); break;
-            case 6: sdk.close_fullscreen(); break;
-            case 7: sdk.user_earned_reward(); break;
-            case 8: pick(2) ? sdk.tap_banner() : sdk.return_from_banner(); break;
+            case 5:
+                TuvoAdsManager::HideLargeBanner();
+                break;
+            case 6:
+                sdk.close_fullscreen();
+                break;
+            case 7:
+                sdk.user_earned_reward();
+                break;
+            case 8:
+                pick(2) ? sdk.tap_banner() : sdk.return_from_banner();
+                break;
             case 9:
                 if (pick(2))
                     sdk.set_unit_fail(units[pick(3)], "No fill");
                 else
                     sdk.set_unit_fill(units[pick(3)]);
                 break;
-            case 10: sdk.set_load_latency(pick(4) * 0.001); break;
+            case 10:
+                sdk.set_load_latency(pick(4) * 0.001);
+                break;
             case 11:
                 if (pick(20) == 0) TuvoAdsManager::InitializeAds(pick(2) == 1);
                 break;
             default:
                 // The SDK thread delivers what falls due while the main thread goes on.
-                t += 0.001 * (1 + pick(3));
+                t = std::max(t, sdk.now()) + 0.001 * (1 + pick(3));
                 sdk.advance_to(t);
                 if (pick(3) == 0) rt.run_frame(kFrame);  // handles what was posted
                 break;

@@ -25,7 +25,9 @@ using Lines = std::vector<std::string>;
 inline constexpr double kFrame = 1.0 / 60.0;
 inline constexpr double kLatency = 0.5;  // of initialisation and of every load
 
-inline std::string mgr(const std::string& msg) { return "Tuvo Plugin:: AdMobManager:: " + msg; }
+inline std::string mgr(const std::string& msg) {
+    return "Tuvo Plugin:: AdMobManager:: " + msg;
+}
 inline const std::string kBannerRequest =
     "<color=red>===================Banner Request==================</color>";
 inline const std::string kLargeBannerRequest =

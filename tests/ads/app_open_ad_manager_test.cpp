@@ -13,7 +13,9 @@ namespace {
 
 using engine::AdKind;
 
-std::string app(const std::string& msg) { return "TuvoPlugin:: AppOpenAdManager:: " + msg; }
+std::string app(const std::string& msg) {
+    return "TuvoPlugin:: AppOpenAdManager:: " + msg;
+}
 
 class AppOpenAdManagerTest : public AdsRun {
   protected:

@@ -15,16 +15,15 @@ namespace fs = std::filesystem;
 
 // SDL's dummy audio driver: channels play (in real time) with no sound card.
 class MixerAudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
         fs::create_directories(dir / "audio");
         write(dir / "tone.wav");
         write(dir / "audio" / "Generated.wav");
-        audio = std::make_shared<app::MixerAudio>(dir, [this](std::string_view l) {
-            lines.emplace_back(l);
-        });
+        audio = std::make_shared<app::MixerAudio>(
+            dir, [this](std::string_view l) { lines.emplace_back(l); });
         ASSERT_TRUE(audio->open());
         engine::RunConfig config;
         config.content_dir = dir;

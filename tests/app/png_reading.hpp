@@ -24,7 +24,8 @@ struct Picture {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
     Pixel at(int x, int y) const {
-        size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+        size_t i =
+            (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
         return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
     }
 };
@@ -49,7 +50,8 @@ inline Picture decode(const std::vector<uint8_t>& png) {
             ADD_FAILURE() << "chunk runs past the end";
             return {};
         }
-        std::string type(png.begin() + static_cast<long>(at) + 4, png.begin() + static_cast<long>(at) + 8);
+        std::string type(png.begin() + static_cast<long>(at) + 4,
+                         png.begin() + static_cast<long>(at) + 8);
         chunks.push_back(type);
         std::span<const uint8_t> typed(&png[at + 4], len + 4);
         if (app::crc32(typed) != be32(&png[at + 8 + len])) {
@@ -114,7 +116,8 @@ inline Picture decode(const std::vector<uint8_t>& png) {
 
 inline Picture read(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     return decode(bytes);
 }
 

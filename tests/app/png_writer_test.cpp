@@ -17,9 +17,9 @@ TEST(Checksums, MatchThePublishedCheckValues) {
         std::string_view text;
         uint32_t crc, adler;
     };
-    for (const Case& c : {Case{"", 0x00000000u, 0x00000001u},
-                          Case{"123456789", 0xCBF43926u, 0x091E01DEu},
-                          Case{"Wikipedia", 0xADAAC02Eu, 0x11E60398u}}) {
+    for (const Case& c :
+         {Case{"", 0x00000000u, 0x00000001u}, Case{"123456789", 0xCBF43926u, 0x091E01DEu},
+          Case{"Wikipedia", 0xADAAC02Eu, 0x11E60398u}}) {
         EXPECT_EQ(app::crc32(bytes_of(c.text)), c.crc) << c.text;
         EXPECT_EQ(app::adler32(bytes_of(c.text)), c.adler) << c.text;
     }

@@ -15,10 +15,9 @@ TEST(KeyFromSdl, MapsTheGameKeysAndNothingElse) {
     };
     for (Case c : {Case{SDLK_ESCAPE, Key::Escape}, Case{SDLK_AC_BACK, Key::Escape},
                    Case{SDLK_RETURN, Key::Return}, Case{SDLK_KP_ENTER, Key::Return},
-                   Case{SDLK_LEFT, Key::Left}, Case{SDLK_RIGHT, Key::Right},
-                   Case{SDLK_UP, Key::Up}, Case{SDLK_DOWN, Key::Down},
-                   Case{SDLK_SPACE, Key::Space}, Case{SDLK_a, Key::A}, Case{SDLK_m, Key::M},
-                   Case{SDLK_z, Key::Z}, Case{SDLK_F1, std::nullopt},
+                   Case{SDLK_LEFT, Key::Left}, Case{SDLK_RIGHT, Key::Right}, Case{SDLK_UP, Key::Up},
+                   Case{SDLK_DOWN, Key::Down}, Case{SDLK_SPACE, Key::Space}, Case{SDLK_a, Key::A},
+                   Case{SDLK_m, Key::M}, Case{SDLK_z, Key::Z}, Case{SDLK_F1, std::nullopt},
                    Case{SDLK_0, std::nullopt}, Case{SDLK_LSHIFT, std::nullopt}})
         EXPECT_EQ(app::key_from_sdl(c.sdl), c.key) << SDL_GetKeyName(c.sdl);
 }

@@ -22,10 +22,10 @@ TEST(WavBytes, HeaderDescribesEightBitMonoPcmAndSamplesAreCentredAt128) {
     EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
     EXPECT_EQ(le32(wav, 4), wav.size() - 8);
     EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 16), "WAVEfmt ");
-    EXPECT_EQ(le16(wav, 20), 1);     // PCM
-    EXPECT_EQ(le16(wav, 22), 1);     // mono
-    EXPECT_EQ(le32(wav, 24), 8000u); // rate
-    EXPECT_EQ(le16(wav, 34), 8);     // bits
+    EXPECT_EQ(le16(wav, 20), 1);      // PCM
+    EXPECT_EQ(le16(wav, 22), 1);      // mono
+    EXPECT_EQ(le32(wav, 24), 8000u);  // rate
+    EXPECT_EQ(le16(wav, 34), 8);      // bits
     EXPECT_EQ(std::string(wav.begin() + 36, wav.begin() + 40), "data");
     EXPECT_EQ(le32(wav, 40), 5u);
     std::vector<uint8_t> samples(wav.begin() + 44, wav.begin() + 49);
@@ -40,8 +40,8 @@ TEST(SynthClips, EveryClipIsShortAudibleAndUnclipped) {
         EXPECT_LT(app::wav_bytes(clip.samples, app::kSynthRate).size(), 50u * 1024);
         float peak = 0;
         for (float s : clip.samples) peak = std::max(peak, std::abs(s));
-        EXPECT_GT(peak, 0.2f);   // can be heard
-        EXPECT_LE(peak, 1.0f);   // not clipped into distortion
+        EXPECT_GT(peak, 0.2f);  // can be heard
+        EXPECT_LE(peak, 1.0f);  // not clipped into distortion
         // Starts and ends near silence, so neither a start nor a loop clicks.
         EXPECT_LT(std::abs(clip.samples.front()), 0.05f);
         EXPECT_LT(std::abs(clip.samples.back()), 0.05f);
@@ -64,7 +64,8 @@ TEST(SynthClips, ShippedFilesAreWhatTheGeneratorMakes) {
         // Another maths library may round a sample the other way; a changed jingle moves many.
         size_t off = 0;
         for (size_t i = 0; i < made.size(); ++i)
-            off += std::abs(int{shipped[i]} - int{made[i]}) > 1 || (i < 44 && shipped[i] != made[i]);
+            off +=
+                std::abs(int{shipped[i]} - int{made[i]}) > 1 || (i < 44 && shipped[i] != made[i]);
         EXPECT_EQ(off, 0u) << file << " is stale: run `curbside synth-sounds`";
     }
 }

@@ -40,20 +40,40 @@ int run(const std::vector<std::string>& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-fs::path scratch() { return fs::temp_directory_path() / ("curbside_window_test_" + std::to_string(getpid())); }
+fs::path scratch() {
+    return fs::temp_directory_path() / ("curbside_window_test_" + std::to_string(getpid()));
+}
 
 // The game's window, 640 x 360, showing the test scene, saved after a few frames.
 std::vector<std::string> window_run(const fs::path& shot) {
     // Test processes run side by side: each looks for a free X display from its own number.
     std::string display = std::to_string(100 + getpid() % 5000);
-    return {"xvfb-run", "-a", "-n", display, "-s", "-screen 0 1024x768x24", CURBSIDE_BINARY,
-            "--content", std::string(CURBSIDE_SOURCE_DIR) + "/tests/app/content/window",
-            "--data-dir", (scratch() / "data").string(), "--width", "640", "--height", "360",
-            "--windowed", "--screenshot", shot.string(), "--after", "0.2", "--quit-after", "30"};
+    return {"xvfb-run",
+            "-a",
+            "-n",
+            display,
+            "-s",
+            "-screen 0 1024x768x24",
+            CURBSIDE_BINARY,
+            "--content",
+            std::string(CURBSIDE_SOURCE_DIR) + "/tests/app/content/window",
+            "--data-dir",
+            (scratch() / "data").string(),
+            "--width",
+            "640",
+            "--height",
+            "360",
+            "--windowed",
+            "--screenshot",
+            shot.string(),
+            "--after",
+            "0.2",
+            "--quit-after",
+            "30"};
 }
 
 class Window : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         if (!on_path("xvfb-run")) return;
         setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card in CI
@@ -110,6 +130,10 @@ TEST_F(Window, WidgetsAreWhereTheirRectanglesPutThem) {
         {"half filled: the right half is not drawn", 620, 50, kGround},
         {"interactable button", 530, 335, {255, 255, 255, 255}},
         {"non-interactable button, dimmed", 320, 335, {106, 108, 111, 255}},
+        {"slider at a quarter: filled part", 460, 180, {77, 191, 255, 255}},
+        {"slider at a quarter: its handle", 485, 180, {255, 255, 255, 255}},
+        {"slider at a quarter: the rest of the track", 560, 180, {40, 41, 41, 255}},
+        {"slider: not beyond its rectangle", 560, 165, kGround},
     });
 }
 

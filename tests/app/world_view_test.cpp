@@ -24,7 +24,7 @@ Bounds bounds_of(const std::vector<glm::vec3>& points) {
 }
 
 class WorldView : public ::testing::Test {
-protected:
+  protected:
     engine::Object& object(const std::string& name, glm::vec3 position = {},
                            engine::Object* parent = nullptr) {
         auto& o = rt.world().create_object(name, parent);

@@ -1,5 +1,6 @@
 // Scene and prefab files: what a good file builds, and the message every kind of bad content
 // gives (file, object path, field) while nothing of it comes to life.
+// Nesting limits are in scene_loader_depth_test.cpp.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -138,6 +139,25 @@ TEST_F(SceneLoader, InstantiatedPrefabComesToLifeInsideTheCall) {
     EXPECT_EQ(zone.child(0)->get_component<TestFields>()->target.get(), &zone);
 }
 
+TEST_F(SceneLoader, APrefabWhoseRootIsAnotherPrefabKeepsBothFilesReferences) {
+    auto prefab = run().assets().prefab("prefabs/zone_pair.json");
+    for (int copy = 0; copy < 2; ++copy) {
+        Object& pair = instantiate(*prefab, glm::vec3(0), glm::quat(1, 0, 0, 0));
+        Object* marker = pair.find_child("Marker");
+        ASSERT_TRUE(marker);
+        // The inner file's references, and the outer file's, both start at this copy.
+        EXPECT_EQ(pair.get_component<TestFields>()->target.get(), marker);
+        EXPECT_EQ(marker->get_component<TestFields>()->target.get(), &pair);
+        auto& stops = marker->get_component<TestFields>()->stops;
+        ASSERT_EQ(stops.size(), 2u);
+        EXPECT_EQ(stops[0].get(), &pair);
+        EXPECT_EQ(stops[1].get(), marker);
+        TestFields& second = *pair.find_child("Second")->get_component<TestFields>();
+        EXPECT_EQ(second.label, "second");  // set through "fields"
+        EXPECT_EQ(second.target.get(), marker);
+    }
+}
+
 // --- bad content ------------------------------------------------------------------------------
 
 struct BadContent {
@@ -149,13 +169,6 @@ struct BadContent {
 
 void PrintTo(const BadContent& c, std::ostream* os) {
     *os << c.name;
-}
-
-std::string nested(int levels) {
-    std::string s;
-    for (int i = 0; i < levels; ++i) s += R"({"name": "L", "children": [)";
-    for (int i = 0; i < levels; ++i) s += "]}";
-    return "[" + s + "]";
 }
 
 class LoadErrors : public SceneLoader, public ::testing::WithParamInterface<BadContent> {
@@ -223,14 +236,16 @@ const BadContent bad_content[] = {
          {"Nope:TestFields": {"count": 1}}}])",
      "scenes/inline.json: /Z/Nope: overrides", "no such child in the prefab"},
     {"OverrideOfMissingComponent",
-     R"([{"prefab": "prefabs/zone.json", "name": "Z", "overrides": {":Canvas": {"sort_order": 1}}}])",
+     R"([{"prefab": "prefabs/zone.json", "name": "Z", "overrides":
+         {":Canvas": {"sort_order": 1}}}])",
      "scenes/inline.json: /Z: Canvas", "no such component to override"},
     {"OverrideOfUnknownField",
      R"([{"prefab": "prefabs/zone.json", "name": "Z", "overrides":
          {"Marker:TestFields": {"colour": 1}}}])",
      "scenes/inline.json: /Z/Marker: TestFields.colour", "unknown field"},
     {"OverrideOfWrongType",
-     R"([{"prefab": "prefabs/zone.json", "name": "Z", "overrides": {":TestFields": {"count": 1.5}}}])",
+     R"([{"prefab": "prefabs/zone.json", "name": "Z", "overrides":
+         {":TestFields": {"count": 1.5}}}])",
      "scenes/inline.json: /Z: TestFields.count", "expected an integer"},
     {"OverrideReferenceDoesNotResolve",
      R"([{"prefab": "prefabs/zone.json", "name": "Z", "overrides":
@@ -245,19 +260,10 @@ const BadContent bad_content[] = {
      "prefabs/bad_reference.json: /Q/Lost: TestFields.target", "no object at /Nowhere"},
     {"MissingPrefabFile", R"([{"prefab": "prefabs/none.json", "name": "N"}])",
      "scenes/inline.json: /N: prefab", "cannot be read"},
-    {"DeepNesting", nested(100), "scenes/inline.json: /L/L/L", "nested deeper than 64"},
-    {"HostileDeepFile", nested(1000), "scenes/inline.json: /",
-     "malformed file: nested deeper than"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Content, LoadErrors, ::testing::ValuesIn(bad_content),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(SceneLoader, NestingUpToTheLimitLoads) {
-    SceneDef def = parse_scene_text(R"({"name": "Deep", "objects": )" + nested(60) + "}",
-                                    "scenes/deep.json", run().assets());
-    EXPECT_EQ(build_scene(world(), run().assets(), def).size(), 1u);
-}
 
 TEST_F(SceneLoader, FailedLoadDuringAFrameLeavesTheRunningSceneAsItWas) {
     run().launch("Fields");

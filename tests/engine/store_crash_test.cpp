@@ -216,7 +216,11 @@ Kill run_and_kill(const fs::path& file, uint64_t after, std::mt19937& random) {
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
-        play_saves(file, after, fds[1]);
+        try {
+            play_saves(file, after, fds[1]);
+        } catch (...) {  // never back into the test runner in the child
+        }
+        _exit(2);
     }
     close(fds[1]);
     Kill kill_at{after, after};
@@ -263,7 +267,8 @@ void expect_every_save_survives_kills(int kills) {
     for (int k = 0; k < kills; ++k) {
         if (k % 20 == 0) {  // now and then a new install, so that kills hit the file's set-up
             std::error_code ec;
-            for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix, ec);
+            for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+                fs::remove(file.string() + suffix, ec);
             stored = Progress{};
             at = 0;
         }

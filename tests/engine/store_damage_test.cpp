@@ -9,10 +9,12 @@
 // - read as a store: SQLite reads the damaged file as a valid store (the flipped byte was in
 //   free space or in a stored value); no log line, integrity_check answers ok, it saves again.
 // - left alone: one log line names the file and says this run keeps its progress in memory
-//   (a flipped byte that reads as a newer layout version); the file is unchanged.
+//   (a flipped byte that reads as a newer layout version, or as a file only a newer SQLite
+//   may write); the file is unchanged.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <functional>
@@ -37,6 +39,7 @@ constexpr size_t kPage = 4096;  // SQLite's default page size, which the store f
 enum class Want {
     MovedAside,  // only moving it aside is right
     Intact,      // only reading it as the store it is (with its -wal played back) is right
+    LeftAlone,   // only leaving it as it is, this run in memory, is right
     Sound,       // any sound outcome
 };
 
@@ -142,6 +145,30 @@ std::string random_bytes(std::mt19937& random, size_t n) {
     return out;
 }
 
+// The folder the cases are written to, removed at the end: in memory (/dev/shm) where there
+// is one, since every case syncs its files a few times and a disk makes that the whole cost.
+class CasesDir {
+  public:
+    CasesDir() {
+        std::error_code ec;
+        const fs::path parent =
+            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string pattern = (parent / "store-damage-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+        path_ = pattern;
+    }
+    ~CasesDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    CasesDir(const CasesDir&) = delete;
+    CasesDir& operator=(const CasesDir&) = delete;
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+
+  private:
+    fs::path path_;
+};
+
 class DamagedStores : public ::testing::Test {
   protected:
     DamagedStores() : template_(make_template(scratch_.path())) {}
@@ -172,7 +199,7 @@ class DamagedStores : public ::testing::Test {
         const fs::path aside = file.string() + ".corrupt-1";
 
         if (log.lines.empty()) {  // read as a store
-            ASSERT_NE(want, Want::MovedAside) << "was not moved aside";
+            ASSERT_TRUE(want == Want::Intact || want == Want::Sound) << "read as a store";
             EXPECT_FALSE(fs::exists(aside));
             if (want == Want::Intact) {
                 EXPECT_EQ(store->get_int("XPCoins", 0), files.wal ? 5000 : 4000);
@@ -181,6 +208,7 @@ class DamagedStores : public ::testing::Test {
                 EXPECT_EQ(store->get_float("savedVolume", 0), 0.4f);
             }
             expect_saves_again(std::move(store), file);
+            EXPECT_TRUE(log.lines.empty()) << log.lines.front();
             EXPECT_EQ(integrity_check(file), "ok");
             return;
         }
@@ -189,7 +217,7 @@ class DamagedStores : public ::testing::Test {
         EXPECT_EQ(line.find('\n'), std::string::npos) << line;
         EXPECT_NE(line.find(file.string() + " "), std::string::npos) << line;
         if (line.find("moved it to") != std::string::npos) {
-            ASSERT_NE(want, Want::Intact) << line;
+            ASSERT_TRUE(want == Want::MovedAside || want == Want::Sound) << line;
             // Only a -wal is moved when the file itself is missing.
             const fs::path to = files.db ? aside : fs::path(aside.string() + "-wal");
             EXPECT_NE(line.find("moved it to " + to.string()), std::string::npos) << line;
@@ -202,10 +230,11 @@ class DamagedStores : public ::testing::Test {
             EXPECT_FALSE(store->has_key("XPCoins"));
             EXPECT_FALSE(store->has_key("unlockedCars0"));
             expect_saves_again(std::move(store), file);
+            EXPECT_EQ(log.lines.size(), 1u) << log.lines.back();
             return;
         }
         // Left alone, this run in memory.
-        ASSERT_EQ(want, Want::Sound) << line;
+        ASSERT_TRUE(want == Want::LeftAlone || want == Want::Sound) << line;
         EXPECT_NE(line.find("memory only"), std::string::npos) << line;
         store->set_int("XPCoins", 12);
         EXPECT_EQ(store->get_int("XPCoins", 0), 12);
@@ -228,7 +257,7 @@ class DamagedStores : public ::testing::Test {
     Files with_wal(std::string wal) const { return {template_.db, std::move(wal), {}, {}}; }
 
     TempDir scratch_;
-    TempDir cases_;
+    CasesDir cases_;
     int counter_ = 0;
     const Template template_;
     std::mt19937 random_{20240501};  // fixed: a failing case is the same on every run
@@ -298,6 +327,10 @@ TEST_F(DamagedStores, BadHeaders) {
         {"no application id", overwritten(bytes, 68, std::string(4, '\0'))},
     };
     for (const auto& h : headers) check({h.name, db(h.bytes), Want::Sound});
+    // Written by something newer: SQLite may not write it, or the layout is not ours yet.
+    check({"write version 3", db(overwritten(bytes, 18, "\x03")), Want::LeftAlone});
+    check({"layout version 2", db(overwritten(bytes, 60, std::string("\0\0\0\2", 4))),
+           Want::LeftAlone});
     for (const auto& h : headers) {
         // Those whose store file cannot be read as one are moved aside.
         if (std::string_view(h.name).find("magic") != std::string_view::npos ||

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+
+#include "engine/runtime.hpp"
 
 namespace curbside {
 namespace {
@@ -67,6 +70,23 @@ TEST(MenuLinks, ReadsAFileAndNamesAMissingOne) {
         EXPECT_EQ(std::string(e.what()), file.string() + ": cannot be read");
     }
     std::filesystem::remove_all(dir);
+}
+
+// Components that open a fixed address read them from the running game's content; without a
+// usable file they say so in the log and carry on with empty addresses.
+TEST(MenuLinks, TheRunningGameReadsItsContentOrLogsWhy) {
+    engine::RunConfig config;
+    config.content_dir = std::filesystem::path(CURBSIDE_SOURCE_DIR) / "tests/menus/content";
+    auto rt = std::make_unique<engine::Runtime>(config);
+    EXPECT_EQ(running_game_links("Test").storePage, "https://store.example/curbside");
+
+    rt.reset();  // one run at a time
+    config.content_dir = std::filesystem::path(CURBSIDE_SOURCE_DIR) / "tests/menus/no_content";
+    rt = std::make_unique<engine::Runtime>(config);
+    EXPECT_EQ(running_game_links("Test").privacyPolicy, "");
+    EXPECT_EQ(rt->log().lines().back(),
+              "Test: no fixed links: " + (config.content_dir / "links.json").string() +
+                  ": cannot be read");
 }
 
 }  // namespace

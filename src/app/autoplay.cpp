@@ -1,0 +1,88 @@
+#include "app/autoplay.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+
+#include "engine/runtime.hpp"
+#include "engine/scene_def.hpp"
+#include "engine/store.hpp"
+
+namespace app {
+
+std::optional<std::pair<int, int>> parse_level_range(const std::string& text) {
+    int a = 0, b = 0;
+    char dash = 0, rest = 0;
+    int n = std::sscanf(text.c_str(), "%d%c%d%c", &a, &dash, &b, &rest);
+    if (n == 1) b = a;
+    else if (n != 3 || dash != '-') return std::nullopt;
+    if (a < 1 || b < a) return std::nullopt;
+    return std::pair{a, b};
+}
+
+AutoplayRun run_autoplay(const AutoplayOptions& options) {
+    RoadGraph roads;
+    try {
+        roads = RoadGraph::load(options.content_dir / "roads.json");
+    } catch (const RoadGraphError& e) {
+        throw AutoplayError(e.what());
+    }
+    std::vector<int> levels;
+    for (int l = options.first_level; l <= options.last_level; ++l) levels.push_back(l);
+    AutoPlayer player(std::move(roads), levels);
+
+    std::shared_ptr<engine::Store> store(engine::make_memory_store());
+    if (options.first_level > 1) store->set_int("unlockLevel", options.first_level);
+    engine::RunConfig config;
+    config.content_dir = options.content_dir;
+    config.store = store;
+    config.seed = options.seed;
+    engine::Runtime rt(config);
+    try {
+        rt.launch("Menu");
+    } catch (const engine::LoadError& e) {
+        throw AutoplayError(e.what());
+    }
+
+    using clock = std::chrono::steady_clock;
+    auto start = clock::now();
+    AutoplayRun run;
+    // Room for every level to run out of patience, and for the menus between them.
+    const double limit = (player.give_up_after + 60) * static_cast<double>(levels.size());
+    double played = 0;
+    while (!player.done() && played < limit) {
+        rt.run_frame(options.frame_seconds);
+        played += options.frame_seconds;
+        player.step(rt);
+    }
+    run.levels = player.reports();
+    run.game_seconds = played;
+    run.wall_seconds = std::chrono::duration<double>(clock::now() - start).count();
+    return run;
+}
+
+void print_report(std::ostream& out, const std::vector<LevelReport>& levels) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%-6s %-7s %9s %10s %10s  %s\n", "level", "result", "seconds",
+                  "time left", "collisions", "note");
+    out << line;
+    int passed = 0, failed = 0;
+    for (const LevelReport& r : levels) {
+        std::snprintf(line, sizeof line, "%-6d %-7s %9.1f %10.1f %10d  %s\n", r.level,
+                      r.passed ? "passed" : "FAILED", r.seconds, r.time_left, r.collisions,
+                      r.note.c_str());
+        out << line;
+        (r.passed ? passed : failed)++;
+    }
+    out << passed << " passed, " << failed << " failed\n";
+}
+
+int exit_code(const AutoplayOptions& options, const AutoplayRun& run) {
+    size_t chosen = static_cast<size_t>(options.last_level - options.first_level + 1);
+    if (run.levels.size() != chosen) return 1;
+    for (const LevelReport& r : run.levels)
+        if (!r.passed) return 1;
+    return 0;
+}
+
+}  // namespace app

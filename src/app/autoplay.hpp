@@ -1,0 +1,47 @@
+#pragma once
+// `curbside autoplay`: the game played from the menu through the chosen levels by the
+// AutoPlayer, headless and as fast as the machine runs, with a per-level report.
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/autoplay_player.hpp"
+
+namespace app {
+
+struct AutoplayError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct AutoplayOptions {
+    std::filesystem::path content_dir;  // with the city's roads in roads.json
+    int first_level = 1, last_level = 10;
+    double frame_seconds = 1.0 / 30;  // game time per frame
+    unsigned seed = 1;
+};
+
+struct AutoplayRun {
+    std::vector<LevelReport> levels;
+    double game_seconds = 0;  // played in all
+    double wall_seconds = 0;
+};
+
+// "N" or "N-M" with 1 <= N <= M; none for anything else.
+std::optional<std::pair<int, int>> parse_level_range(const std::string& text);
+
+// Plays on a fresh in-memory store in which the levels up to the first chosen one are
+// unlocked. Throws AutoplayError when the content or its road graph cannot be loaded.
+AutoplayRun run_autoplay(const AutoplayOptions& options);
+
+// The table of levels and the closing line "N passed, N failed". A chosen level that was never
+// reached (an earlier one failed) is not in the table.
+void print_report(std::ostream& out, const std::vector<LevelReport>& levels);
+
+// 0 when every chosen level passed, else 1.
+int exit_code(const AutoplayOptions& options, const AutoplayRun& run);
+
+}  // namespace app

@@ -1,0 +1,294 @@
+#include "app/autoplay_player.hpp"
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "app/scenario_refs.hpp"
+#include "engine/object.hpp"
+#include "engine/rigidbody.hpp"
+#include "engine/runtime.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/store.hpp"
+#include "engine/transform.hpp"
+#include "engine/widgets.hpp"
+#include "gameplay/gameplay_script_handler.hpp"
+#include "gameplay/pick_drop_trigger.hpp"
+#include "gameplay/time_script.hpp"
+#include "gameplay/traffic_ai.hpp"
+#include "platform/vehicle_controller.hpp"
+
+namespace app {
+
+namespace {
+
+// Real seconds a player looks at a dialog before pressing its button.
+constexpr double kReaction = 0.4;
+
+engine::Object* find(const std::string& path) {
+    try {
+        return scenario::resolve_ref(path).as_object();
+    } catch (const scenario::BadReference&) {
+        return nullptr;
+    }
+}
+
+bool shown(engine::Object* o) { return o && o->active_in_hierarchy(); }
+
+glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(RoadGraph roads, std::vector<int> levels)
+    : roads_(std::move(roads)), levels_(std::move(levels)) {
+    if (levels_.empty()) done_ = true;
+}
+
+bool AutoPlayer::answer(const std::string& dialog, const std::string& button, double now) {
+    if (!shown(find(dialog))) return false;
+    if (seen_dialog_ != dialog) {
+        seen_dialog_ = dialog;
+        seen_since_ = now;
+        return true;
+    }
+    if (now - seen_since_ < kReaction) return true;
+    engine::Object* b = find(button);
+    auto* widget = b ? b->get_component<engine::Button>() : nullptr;
+    if (widget && shown(b) && widget->interactable) {
+        widget->press();
+        seen_dialog_.clear();  // the next dialog, or this one again, gets a fresh look
+    }
+    return true;
+}
+
+void AutoPlayer::step(engine::Runtime& rt) {
+    if (done_) return;
+    if (curbside::Gameplay_Script_Handler::_instance.get())
+        in_level(rt);
+    else if (rt.scenes().active_name() == "Menu")
+        in_menu(rt);
+}
+
+void AutoPlayer::in_menu(engine::Runtime& rt) {
+    double now = rt.clock().real_time();
+    if (playing_) {
+        // Back in the menu without a result: the level was left.
+        finish_level(false, 0, "left the level");
+        if (done_) return;
+    }
+    static const std::vector<std::pair<std::string, std::string>> dialogs = {
+        {"/Canvas/ConsentDialog", "/Canvas/ConsentDialog/AcceptButton"},
+        {"/Canvas/WelcomeBonus", "/Canvas/WelcomeBonus/ClaimButton"},
+        {"/Canvas/DailyBonusPanel", "/Canvas/DailyBonusPanel/CloseButton"},
+        {"/Canvas/Objective", "/Canvas/Objective/CloseButton"},
+        {"/Canvas/AboutDialog", "/Canvas/AboutDialog/CloseButton"},
+        {"/Canvas/SettingsDialog", "/Canvas/SettingsDialog/CloseButton"},
+        {"/CharacterSelection/CanvasSelector", "/CharacterSelection/CanvasSelector/SelectButton"},
+        {"/Canvas/CarSelection", "/Canvas/CarSelection/StartButton"},
+    };
+    for (auto& [dialog, button] : dialogs)
+        if (answer(dialog, button, now)) return;
+    int level = levels_[next_level_];
+    std::string level_button = "Menus_Script_Handler.level[" + std::to_string(level - 1) + "]";
+    if (shown(find("/Canvas/LevelSelection"))) {
+        engine::Object* b = find(level_button);
+        auto* widget = b ? b->get_component<engine::Button>() : nullptr;
+        if (!widget) {
+            reports_.push_back({level, false, 0, 0, 0, "no such level in the menu"});
+            done_ = true;
+        } else if (!widget->interactable) {
+            reports_.push_back({level, false, 0, 0, 0, "locked"});
+            done_ = true;
+        } else {
+            answer("/Canvas/LevelSelection", level_button, now);
+        }
+        return;
+    }
+    answer("/Canvas/MainMenu", "/Canvas/MainMenu/PlayButton", now);
+}
+
+void AutoPlayer::finish_level(bool passed, double time_left, std::string note) {
+    LevelReport r;
+    r.level = levels_[next_level_];
+    r.passed = passed;
+    r.seconds = confirmed_ ? engine::game_clock().time() - started_ : 0;
+    r.time_left = time_left;
+    r.collisions = collisions_;
+    r.note = std::move(note);
+    reports_.push_back(r);
+    playing_ = false;
+    ++next_level_;
+    if (!passed || next_level_ >= levels_.size()) done_ = true;
+}
+
+void AutoPlayer::in_level(engine::Runtime& rt) {
+    double now = rt.clock().real_time();
+    double game_now = rt.clock().time();
+    int level = rt.store().get_int("Selected_level", 0);
+    if (!playing_) {
+        if (result_seen_) {
+            // Still the finished level's scene (the next button loads at the end of a frame).
+            if (shown(find("/Canvas/LevelComplete"))) {
+                answer("/Canvas/LevelComplete", "/Canvas/LevelComplete/Panel/NextButton", now);
+                return;
+            }
+            result_seen_ = false;
+        }
+        if (level != levels_[next_level_]) {
+            reports_.push_back({levels_[next_level_], false, 0, 0, 0,
+                                "the game started level " + std::to_string(level)});
+            done_ = true;
+            return;
+        }
+        playing_ = true;
+        confirmed_ = false;
+        entered_ = game_now;
+        collisions_ = 0;
+        knocked_ = false;
+        zone_.reset();
+        last_speed_ = -1;
+        traffic_.clear();
+        traffic_seen_ = -1;
+    }
+
+    auto* timer = scenario::resolve_ref("TimeScript").get<curbside::TimeScript>();
+    float time_left = timer ? timer->TimerVal : 0;
+    if (shown(find("/Canvas/LevelFail"))) {
+        finish_level(false, time_left, "failed");
+        return;
+    }
+    if (shown(find("/Canvas/LevelComplete"))) {
+        finish_level(true, time_left, "");
+        result_seen_ = !done_;
+        return;
+    }
+    if (game_now - entered_ > give_up_after) {
+        finish_level(false, time_left, "no result after " + std::to_string(int(give_up_after)) + " s");
+        return;
+    }
+    static const std::vector<std::pair<std::string, std::string>> dialogs = {
+        {"/Canvas/StarRating", "/Canvas/StarRating/RateUsBox/NotNowButton"},
+        {"/Canvas/RateUsDialog", "/Canvas/RateUsDialog/Panel/NotNowButton"},
+        {"/Canvas/PauseDialog", "/Canvas/PauseDialog/Panel/ResumeButton"},
+        {"/Canvas/SecDropObjective", "/Canvas/SecDropObjective/CloseButton"},
+    };
+    for (auto& [dialog, button] : dialogs)
+        if (answer(dialog, button, now)) return;
+    if (shown(find("/Canvas/ObjectiveDialog"))) {
+        bool was = !seen_dialog_.empty();
+        answer("/Canvas/ObjectiveDialog", "/Canvas/ObjectiveDialog/OkButton", now);
+        if (was && seen_dialog_.empty() && !confirmed_) {
+            confirmed_ = true;
+            started_ = game_now;
+        }
+        last_speed_ = -1;  // no knocks counted across the pause
+        // Stand still while the dialog is up.
+        if (engine::Object* root = engine::player_vehicle_root())
+            if (auto* vc = root->get_component<engine::VehicleController>())
+                vc->throttle = 0, vc->steer = 0, vc->brake = 1;
+        return;
+    }
+    seen_dialog_.clear();
+    if (confirmed_) drive(rt);
+}
+
+void AutoPlayer::collect_traffic(engine::Runtime& rt) {
+    traffic_.clear();
+    rt.world().for_each_object([&](engine::Object& o) {
+        auto* t = o.get_component<curbside::TrafficYielding>();
+        if (!t) return;
+        float radius = dynamic_cast<curbside::TrafficAIcar*>(t) ? 2.0f : 0.5f;
+        traffic_.emplace_back(o.ref(), radius);
+    });
+}
+
+void AutoPlayer::drive(engine::Runtime& rt) {
+    double game_now = rt.clock().time();
+    engine::Object* root = engine::player_vehicle_root();
+    auto* vc = root ? root->get_component<engine::VehicleController>() : nullptr;
+    auto* rb = root ? root->get_component<engine::Rigidbody>() : nullptr;
+    if (!vc || !rb) return;
+
+    // The zone to go to: the active one not yet reached, nearest first.
+    engine::Object* zone = zone_.get();
+    auto* trigger = zone ? zone->get_component<curbside::PickDropTrigger>() : nullptr;
+    if (!trigger || !zone->active_in_hierarchy() || trigger->enter) {
+        zone = nullptr;
+        float best = INFINITY;
+        glm::vec2 at = flat(root->transform().position());
+        rt.world().for_each_object([&](engine::Object& o) {
+            auto* t = o.get_component<curbside::PickDropTrigger>();
+            if (!t || t->enter || !o.active_in_hierarchy()) return;
+            float d = glm::distance(at, flat(o.transform().position()));
+            if (d < best) best = d, zone = &o;
+        });
+        zone_ = zone ? zone->ref() : engine::ObjectRef();
+        last_plan_ = -1;
+    }
+
+    CarState car;
+    car.position = flat(root->transform().position());
+    glm::vec3 f = root->transform().forward();
+    car.heading = glm::length(flat(f)) > 1e-4f ? glm::normalize(flat(f)) : glm::vec2(0, 1);
+    car.speed = glm::dot(flat(rb->velocity()), car.heading);
+
+    // Knocks: the speed falling faster than the brakes can make it.
+    float dt = static_cast<float>(rt.clock().delta_time());
+    float speed = glm::length(flat(rb->velocity()));
+    bool knock = last_speed_ >= 0 && last_speed_ - speed > vc->brake_deceleration * dt + 1.5f;
+    last_speed_ = speed;
+
+    if (traffic_seen_ < 0 || game_now - traffic_seen_ > 2) {
+        collect_traffic(rt);
+        traffic_seen_ = game_now;
+    }
+    std::vector<Obstacle> obstacles;
+    Footprint ours{car.position, car.heading, {0.9f, 1.8f}};
+    for (auto& [ref, radius] : traffic_) {
+        engine::Object* o = ref.get();
+        if (!o || !o->active_in_hierarchy()) continue;
+        glm::vec2 at = flat(o->transform().position());
+        obstacles.push_back({at, radius});
+        glm::vec3 of = o->transform().forward();
+        glm::vec2 heading = glm::length(flat(of)) > 1e-4f ? glm::normalize(flat(of)) : glm::vec2(0, 1);
+        // Traffic cars are 2 by 4 units, pedestrians 1 by 1.
+        Footprint body{at, heading, radius > 1 ? glm::vec2(1, 2) : glm::vec2(0.5f, 0.5f)};
+        if (overlap(ours, body)) knock = true;
+    }
+    if (knock && !knocked_) ++collisions_;
+    knocked_ = knock;
+
+    if (!zone) {
+        vc->throttle = 0, vc->steer = 0, vc->brake = 1;
+        return;
+    }
+    glm::vec2 zone_at = flat(zone->transform().position());
+    // Plan when the zone changes, or again when the car has strayed far from its lane.
+    bool stray = false;
+    if (last_plan_ >= 0 && !pilot_.route().empty()) {
+        float off = roads_.distance_to_roads(car.position);
+        stray = off > kLaneOffset + 4 && game_now - last_plan_ > 3;
+    }
+    if (last_plan_ < 0 || stray || glm::distance(zone_at, zone_at_) > 0.5f) {
+        auto centre = roads_.route(car.position, zone_at, car.heading);
+        if (centre.empty()) centre = {car.position, zone_at};
+        auto lane = keep_right(centre, kLaneOffset);
+        if (glm::distance(lane.front(), car.position) > 0.5f) lane.insert(lane.begin(), car.position);
+        pilot_.set_route(std::move(lane));
+        zone_at_ = zone_at;
+        last_plan_ = game_now;
+    }
+
+    Handling h;
+    h.max_speed = vc->max_speed;
+    h.acceleration = vc->acceleration;
+    h.brake_deceleration = vc->brake_deceleration;
+    h.coast_deceleration = vc->coast_deceleration;
+    h.turn_rate = vc->turn_rate;
+    Controls c = pilot_.drive(car, h, obstacles, dt);
+    vc->throttle = c.throttle;
+    vc->steer = c.steer;
+    vc->brake = c.brake;
+}
+
+}  // namespace app

@@ -1,0 +1,85 @@
+#pragma once
+// The player of `curbside autoplay`: looks at the running game between frames and acts on it
+// as a person would - presses the buttons of whatever dialog is up (engine::Button::press), picks
+// the level, the first vehicle and the first driver in the menu, and drives the car to each
+// zone in turn with the vehicle's own inputs (Autopilot), planning on the city's road graph.
+// It keeps one report per level it plays and stops after the last chosen level or the first
+// one that fails.
+
+#include <string>
+#include <vector>
+
+#include "app/autopilot.hpp"
+#include "app/road_graph.hpp"
+#include "engine/handle.hpp"
+
+namespace engine {
+class Runtime;
+}  // namespace engine
+
+namespace app {
+
+struct LevelReport {
+    int level = 0;
+    bool passed = false;
+    double seconds = 0;    // game seconds from the first confirmation to the result
+    double time_left = 0;  // on the countdown at the result
+    int collisions = 0;    // hard knocks against the scenery and touches of traffic
+    std::string note;      // why it failed
+};
+
+class AutoPlayer {
+  public:
+    // `levels`: level numbers in the order they are played, each one after the one before
+    // (the result dialog's next button leads on). Needs the road graph of the city.
+    AutoPlayer(RoadGraph roads, std::vector<int> levels);
+
+    // Acts on the game as it stands after a frame; call once between frames.
+    void step(engine::Runtime& rt);
+
+    bool done() const { return done_; }
+    const std::vector<LevelReport>& reports() const { return reports_; }
+    // Game seconds after which a level that shows no result counts as failed.
+    double give_up_after = 900;
+
+  private:
+    void in_menu(engine::Runtime& rt);
+    void in_level(engine::Runtime& rt);
+    void drive(engine::Runtime& rt);
+    void finish_level(bool passed, double time_left, std::string note);
+    // Presses the button at `path` when the dialog has been up for a moment; answers whether the
+    // dialog was there.
+    bool answer(const std::string& dialog, const std::string& button, double now);
+    void collect_traffic(engine::Runtime& rt);
+
+    RoadGraph roads_;
+    std::vector<int> levels_;
+    size_t next_level_ = 0;  // index into levels_ of the level to play or playing
+    std::vector<LevelReport> reports_;
+    bool done_ = false;
+
+    // The level being played.
+    bool playing_ = false;
+    bool confirmed_ = false;     // the first objective was confirmed
+    bool result_seen_ = false;
+    double started_ = 0;         // game time of the first confirmation
+    double entered_ = 0;         // game time the gameplay scene was seen first
+    std::string seen_dialog_;    // the dialog looked at, and since when
+    double seen_since_ = 0;
+
+    // Driving.
+    Autopilot pilot_;
+    engine::ObjectRef zone_;  // the zone the route leads to
+    glm::vec2 zone_at_{0, 0};
+    double last_plan_ = -1;
+    float last_speed_ = -1;  // after the last frame driven; -1: none
+    bool knocked_ = false;  // inside a knock or a touch of traffic
+    int collisions_ = 0;
+    std::vector<std::pair<engine::ObjectRef, float>> traffic_;  // with its radius
+    double traffic_seen_ = -1;
+};
+
+// The lane the driver keeps to, units right of the road's centre line.
+inline constexpr float kLaneOffset = 2.5f;
+
+}  // namespace app

@@ -1,0 +1,64 @@
+#include "app/desktop_device.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The device's own rules, with no window: SDL answers calls on a missing window with an error
+// and changes nothing.
+struct Fixture {
+    std::vector<std::string> lines;
+    app::DesktopDevice device{nullptr, nullptr,
+                              [this](std::string_view l) { lines.emplace_back(l); }, 7,
+                              /*window_mode_locked=*/false};
+};
+
+TEST(DesktopDevice, SettingsAreClampedToTheirRanges) {
+    struct Case {
+        int asked, quality, vsync, antialiasing;
+    };
+    for (Case c : {Case{-3, 0, 0, 0}, Case{2, 2, 2, 2},
+                   Case{9, engine::kHighestQualityLevel, engine::kHighestVsyncCount, 9}}) {
+        Fixture f;
+        f.device.set_quality_level(c.asked, true);
+        f.device.set_vsync_count(c.asked);
+        f.device.set_antialiasing(c.asked);
+        EXPECT_EQ(f.device.quality_level(), c.quality) << c.asked;
+        EXPECT_EQ(f.device.vsync_count(), c.vsync) << c.asked;
+        EXPECT_EQ(f.device.antialiasing(), c.antialiasing) << c.asked;
+    }
+}
+
+TEST(DesktopDevice, FullScreenIsWhatTheGameLastAskedFor) {
+    Fixture f;
+    f.device.set_resolution(800, 600, true);
+    EXPECT_TRUE(f.device.fullscreen());
+    f.device.set_fullscreen(false);
+    EXPECT_FALSE(f.device.fullscreen());
+}
+
+TEST(DesktopDevice, RefusedLinkIsLoggedAndNotOpened) {
+    Fixture f;
+    EXPECT_FALSE(f.device.open_url("javascript:alert(1)"));
+    ASSERT_EQ(f.lines.size(), 1u);
+    EXPECT_EQ(f.lines[0].rfind("Link refused", 0), 0u) << f.lines[0];
+}
+
+TEST(DesktopDevice, LowMemoryReachesTheSlotThenEveryWatcher) {
+    Fixture f;
+    std::vector<std::string> heard;
+    f.device.set_low_memory_handler([&] { heard.push_back("slot"); });
+    auto a = f.device.add_low_memory_handler([&] { heard.push_back("a"); });
+    f.device.add_low_memory_handler([&] { heard.push_back("b"); });
+    f.device.set_low_memory_handler([&] { heard.push_back("new slot"); });  // replaces the slot
+    f.device.raise_low_memory();
+    f.device.remove_low_memory_handler(a);
+    f.device.set_low_memory_handler(nullptr);
+    f.device.raise_low_memory();
+    EXPECT_EQ(heard, (std::vector<std::string>{"new slot", "a", "b", "b"}));
+}
+
+}  // namespace
