@@ -1,0 +1,353 @@
+// The autoplay driver: the road graph and its routes, the steering controller driving a real
+// vehicle through the physics of a small yard, and the whole game played headless.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <glm/geometric.hpp>
+
+#include "app/autoplay.hpp"
+#include "app/autopilot.hpp"
+#include "app/road_graph.hpp"
+#include "engine/object.hpp"
+#include "engine/rigidbody.hpp"
+#include "engine/runtime.hpp"
+#include "engine/transform.hpp"
+#include "engine/world.hpp"
+#include "platform/vehicle_controller.hpp"
+
+extern char** environ;
+
+namespace {
+
+const std::filesystem::path kYard = std::filesystem::path(CURBSIDE_SOURCE_DIR) / "tests/app/autoplay_content";
+
+// A T of roads: Gate (0,0) north to Corner (0,40), which leads east to Depot (30,40) and west
+// to Shed (-30,40); Island-Reef far away, unconnected.
+app::RoadGraph yard_roads() { return app::RoadGraph::load(kYard / "roads.json"); }
+
+TEST(RoadGraphFile, BadFilesAreRefusedWithTheFaultNamed) {
+    struct Case {
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {"[1, 2]", "not a JSON object"},
+        {"{\"nodes\": [", "not a JSON object"},
+        {"{\"edges\": []}", "\"nodes\" must be a list"},
+        {"{\"nodes\": []}", "\"edges\" must be a list"},
+        {"{\"nodes\": [{\"id\": \"A\"}], \"edges\": []}", "needs an \"id\" and an \"at\""},
+        {"{\"nodes\": [{\"id\": \"A\", \"at\": [1]}], \"edges\": []}", "node A: \"at\" must be [x, z]"},
+        {"{\"nodes\": [{\"id\": \"A\", \"at\": [0, 0]}, {\"id\": \"A\", \"at\": [1, 0]}], \"edges\": []}",
+         "node A named twice"},
+        {"{\"nodes\": [{\"id\": \"A\", \"at\": [0, 0]}], \"edges\": [[\"A\", \"B\"]]}",
+         "unknown node B"},
+        {"{\"nodes\": [{\"id\": \"A\", \"at\": [0, 0]}], \"edges\": [[\"A\", \"A\"]]}",
+         "node A to itself"},
+    };
+    for (const Case& c : cases) {
+        try {
+            app::RoadGraph::parse(c.text);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const app::RoadGraphError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos)
+                << c.text << " -> " << e.what();
+        }
+    }
+    EXPECT_THROW(app::RoadGraph::load(kYard / "missing.json"), app::RoadGraphError);
+}
+
+TEST(RoadGraphRoute, RunsFromTheNearestRoadPointAlongTheShortestWayToTheGoal) {
+    app::RoadGraph g = yard_roads();
+    struct Case {
+        glm::vec2 from, to, heading;
+        std::vector<glm::vec2> route;
+    } cases[] = {
+        // Off the road at both ends: projected onto the nearest edges.
+        {{1, 5}, {20, 41}, {0, 1}, {{0, 5}, {0, 40}, {20, 40}}},
+        {{0, 10}, {-30, 40}, {0, 1}, {{0, 10}, {0, 40}, {-30, 40}}},
+        // Both on one edge: straight there.
+        {{0, 10}, {0, 30}, {0, 1}, {{0, 10}, {0, 30}}},
+        {{0, 30}, {0, 10}, {0, 1}, {{0, 30}, {0, 10}}},
+    };
+    for (const Case& c : cases) {
+        auto r = g.route(c.from, c.to, c.heading);
+        ASSERT_EQ(r.size(), c.route.size());
+        for (size_t i = 0; i < r.size(); ++i)
+            EXPECT_LT(glm::distance(r[i], c.route[i]), 1e-3f) << "point " << i;
+    }
+    EXPECT_TRUE(g.route({0, 10}, {110, 100}).empty()) << "unconnected roads have no route";
+    EXPECT_TRUE(app::RoadGraph().route({0, 0}, {1, 1}).empty());
+}
+
+TEST(RoadGraphRoute, AvoidsTurningRoundUnlessTurningRoundIsMuchShorter) {
+    // A square loop: from the middle of its south side heading east, the west corner is a
+    // little nearer behind than ahead.
+    app::RoadGraph g = app::RoadGraph::parse(R"({"nodes": [
+        {"id": "SW", "at": [0, 0]}, {"id": "SE", "at": [40, 0]},
+        {"id": "NE", "at": [40, 40]}, {"id": "NW", "at": [0, 40]}],
+      "edges": [["SW", "SE"], ["SE", "NE"], ["NE", "NW"], ["NW", "SW"]]})");
+    auto ahead = g.route({18, 0}, {0, 30}, {1, 0});
+    ASSERT_GE(ahead.size(), 2u);
+    EXPECT_GT(ahead[1].x, 18) << "goes on east round the loop";
+    auto behind = g.route({18, 0}, {0, 30}, {-1, 0});
+    ASSERT_GE(behind.size(), 2u);
+    EXPECT_LT(behind[1].x, 18);
+    auto far_ahead = g.route({2, 0}, {0, 10}, {1, 0});
+    ASSERT_GE(far_ahead.size(), 2u);
+    EXPECT_LT(far_ahead[1].x, 2) << "turning round costs less than the whole loop";
+}
+
+TEST(KeepRight, ShiftsEachLegToTheRightOfTravelAndMeetsAtTheCorners) {
+    // North, then east: the right of north is +x, the right of east is -z.
+    auto lane = app::keep_right({{0, 0}, {0, 40}, {30, 40}}, 2.5f);
+    ASSERT_EQ(lane.size(), 3u);
+    EXPECT_LT(glm::distance(lane[0], glm::vec2(2.5f, 0)), 1e-4f);
+    EXPECT_LT(glm::distance(lane[1], glm::vec2(2.5f, 37.5f)), 1e-4f);
+    EXPECT_LT(glm::distance(lane[2], glm::vec2(30, 37.5f)), 1e-4f);
+    // Straight on: the corner point is just shifted.
+    auto straight = app::keep_right({{0, 0}, {0, 10}, {0, 20}}, 2);
+    EXPECT_LT(glm::distance(straight[1], glm::vec2(2, 10)), 1e-4f);
+    // Turning back rounds the node on both lanes.
+    EXPECT_EQ(app::keep_right({{0, 0}, {0, 10}, {0, 0}}, 2).size(), 4u);
+}
+
+TEST(Footprints, OverlapByTheirTurnedRectangles) {
+    app::Footprint car{{0, 0}, {0, 1}, {0.9f, 1.8f}};
+    struct Case {
+        app::Footprint other;
+        bool overlaps;
+    } cases[] = {
+        {{{0, 3.5f}, {0, 1}, {0.9f, 1.8f}}, true},   // bumper to bumper, just touching
+        {{{0, 3.7f}, {0, 1}, {0.9f, 1.8f}}, false},
+        {{{1.9f, 0}, {1, 0}, {0.5f, 1}}, true},      // a car across, beside the door
+        {{{2.1f, 0}, {1, 0}, {0.5f, 1}}, false},
+        {{{1.6f, 2.5f}, {0.7071f, 0.7071f}, {0.5f, 0.5f}}, false},  // a turned box off the corner
+        {{{1.1f, 2.0f}, {0.7071f, 0.7071f}, {0.5f, 0.5f}}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(app::overlap(car, c.other), c.overlaps)
+            << c.other.centre.x << "," << c.other.centre.y;
+}
+
+// The yard's vehicle driven by an Autopilot through real physics, 30 frames a second.
+class YardDrive : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        rt_.reset();  // one run at a time
+        engine::RunConfig config;
+        config.content_dir = kYard;
+        rt_ = std::make_unique<engine::Runtime>(config);
+        rt_->launch("Yard");
+    }
+
+    engine::Object& vehicle() { return *engine::player_vehicle_root(); }
+
+    app::CarState state() {
+        engine::Object& v = vehicle();
+        glm::vec3 p = v.transform().position(), f = v.transform().forward();
+        glm::vec2 heading = glm::normalize(glm::vec2(f.x, f.z));
+        glm::vec3 vel = v.get_component<engine::Rigidbody>()->velocity();
+        return {{p.x, p.z}, heading, glm::dot(glm::vec2(vel.x, vel.z), heading)};
+    }
+
+    // Drives to `goal` for at most `seconds`; answers whether the car arrived.
+    bool drive_to(glm::vec2 goal, double seconds, std::vector<app::Obstacle> traffic = {}) {
+        app::CarState s = state();
+        auto lane = app::keep_right(roads_.route(s.position, goal, s.heading), app::kLaneOffset);
+        lane.insert(lane.begin(), s.position);
+        pilot_.set_route(lane);
+        auto* vc = vehicle().get_component<engine::VehicleController>();
+        for (double t = 0; t < seconds; t += kFrame) {
+            s = state();
+            off_road_ = std::max(off_road_, roads_.distance_to_roads(s.position));
+            for (auto& o : traffic)
+                if (app::overlap({s.position, s.heading, {0.9f, 1.8f}},
+                                 {o.position, {0, 1}, {o.radius, o.radius}}))
+                    touched_ = true;
+            app::Controls c = pilot_.drive(s, handling(*vc), traffic, kFrame);
+            if (pilot_.arrived()) return true;
+            vc->throttle = c.throttle, vc->steer = c.steer, vc->brake = c.brake;
+            rt_->run_frame(kFrame);
+            if (on_frame_) on_frame_(t);
+        }
+        return false;
+    }
+
+    static app::Handling handling(const engine::VehicleController& vc) {
+        app::Handling h;
+        h.max_speed = vc.max_speed;
+        h.acceleration = vc.acceleration;
+        h.brake_deceleration = vc.brake_deceleration;
+        h.coast_deceleration = vc.coast_deceleration;
+        h.turn_rate = vc.turn_rate;
+        return h;
+    }
+
+    static constexpr float kFrame = 1.0f / 30;
+    std::unique_ptr<engine::Runtime> rt_;
+    app::RoadGraph roads_ = yard_roads();
+    app::Autopilot pilot_;
+    float off_road_ = 0;
+    bool touched_ = false;
+    std::function<void(double)> on_frame_;
+};
+
+TEST_F(YardDrive, ReachesTheGoalInItsLaneAndStandsStillThere) {
+    struct Case {
+        float yaw;  // degrees the car starts turned from north (+z)
+        glm::vec2 goal;
+        glm::vec2 stop;  // the goal's point in the right-hand lane
+    } cases[] = {
+        {0, {30, 40}, {30, 37.5f}},
+        {0, {-30, 40}, {-30, 42.5f}},
+        {180, {30, 40}, {30, 37.5f}},  // turns round on the road first
+        {90, {0, 30}, {2.5f, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("yaw " + std::to_string(c.yaw));
+        SetUp();
+        off_road_ = 0;
+        vehicle().transform().set_euler_angles({0, c.yaw, 0});
+        ASSERT_TRUE(drive_to(c.goal, 40));
+        app::CarState s = state();
+        EXPECT_LT(glm::distance(s.position, c.stop), 1.2f);
+        EXPECT_LT(std::abs(s.speed), 0.01f) << "still enough for a zone";
+        EXPECT_LT(off_road_, 4.5f) << "kept to the 12-unit road";
+        // And stays still while the controller is still asked.
+        rt_->run_frame(kFrame);
+        EXPECT_LT(glm::length(vehicle().get_component<engine::Rigidbody>()->velocity()), 0.01f);
+    }
+}
+
+TEST_F(YardDrive, StopsShortOfTrafficInItsLaneThenGoesRoundWhenItDoesNotMove) {
+    // A pedestrian standing in the car's lane halfway up the road.
+    std::vector<app::Obstacle> traffic = {{{2.5f, 20}, 0.5f}};
+    float closest_stop = INFINITY;
+    double stopped_for = 0;
+    on_frame_ = [&](double) {
+        app::CarState s = state();
+        fprintf(stderr, "DBG %.2f,%.2f v=%.2f wait=%d rem=%.1f\n", s.position.x, s.position.y, s.speed, pilot_.waiting_for_traffic(), pilot_.remaining());
+        if (std::abs(s.speed) < 0.01f && s.position.y < 20) {
+            stopped_for += kFrame;
+            closest_stop = std::min(closest_stop, 20 - s.position.y);
+        }
+    };
+    ASSERT_TRUE(drive_to({30, 40}, 60, traffic));
+    EXPECT_FALSE(touched_);
+    EXPECT_GE(closest_stop, 1.8f + 0.5f + 2.5f) << "the bumper kept a gap";
+    EXPECT_GT(stopped_for, 3.0) << "waited a while before going round";
+    EXPECT_LT(off_road_, 6.0f);
+}
+
+TEST(LevelRange, ReadsOneLevelOrAnIncreasingRange) {
+    using R = std::optional<std::pair<int, int>>;
+    struct Case {
+        const char* text;
+        R range;
+    } cases[] = {
+        {"1-10", std::pair{1, 10}}, {"4", std::pair{4, 4}}, {"3-3", std::pair{3, 3}},
+        {"5-2", std::nullopt},      {"0-3", std::nullopt},  {"1-", std::nullopt},
+        {"a", std::nullopt},        {"1-2x", std::nullopt}, {"", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(app::parse_level_range(c.text), c.range) << c.text;
+}
+
+TEST(AutoplayReport, ListsEachLevelAndClosesWithTheCounts) {
+    std::ostringstream out;
+    app::print_report(out, {{1, true, 31.4, 283, 0, ""}, {2, false, 12, 0, 2, "failed"}});
+    std::string text = out.str();
+    EXPECT_NE(text.find("level"), std::string::npos);
+    EXPECT_NE(text.find("1      passed       31.4      283.0          0"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("2      FAILED       12.0        0.0          2  failed"),
+              std::string::npos)
+        << text;
+    EXPECT_TRUE(text.ends_with("1 passed, 1 failed\n")) << text;
+}
+
+TEST(Autoplay, ContentWithoutRoadsIsAClearError) {
+    app::AutoplayOptions options;
+    options.content_dir = std::filesystem::path(CURBSIDE_SOURCE_DIR) / "tests/app/content/window";
+    try {
+        app::run_autoplay(options);
+        FAIL() << "played without roads";
+    } catch (const app::AutoplayError& e) {
+        EXPECT_NE(std::string(e.what()).find("roads.json"), std::string::npos) << e.what();
+    }
+}
+
+TEST(Autoplay, ALaterRangeStartsAtItsFirstLevelAndGoesThroughTheMenu) {
+    app::AutoplayOptions options;
+    options.content_dir = CURBSIDE_CONTENT_DIR;
+    options.first_level = 3;
+    options.last_level = 4;
+    app::AutoplayRun run = app::run_autoplay(options);
+    ASSERT_EQ(run.levels.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(run.levels[i].level, 3 + static_cast<int>(i));
+        EXPECT_TRUE(run.levels[i].passed) << run.levels[i].note;
+        EXPECT_GT(run.levels[i].seconds, 2 * 5.0) << "two zones of five seconds each at least";
+    }
+    EXPECT_EQ(app::exit_code(options, run), 0);
+}
+
+// Runs the game's binary; answers its exit status and what it printed.
+std::pair<int, std::string> run_binary(std::vector<std::string> args) {
+    std::string out_file = testing::TempDir() + "autoplay_out.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    args.insert(args.begin(), CURBSIDE_BINARY);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, CURBSIDE_BINARY, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return {-1, "posix_spawn failed"};
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream in(out_file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+}
+
+TEST(AutoplayBinary, CompletesAllTenLevelsWithTimeLeftOnEachCountdown) {
+    auto [status, out] = run_binary({"autoplay", "--headless"});
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_TRUE(out.ends_with("10 passed, 0 failed\n")) << out;
+    std::istringstream lines(out);
+    std::string line;
+    std::getline(lines, line);  // the heading
+    for (int level = 1; level <= 10; ++level) {
+        ASSERT_TRUE(std::getline(lines, line)) << out;
+        std::istringstream row(line);
+        int n = 0, collisions = -1;
+        std::string result;
+        double seconds = 0, left = 0;
+        row >> n >> result >> seconds >> left >> collisions;
+        EXPECT_EQ(n, level) << line;
+        EXPECT_EQ(result, "passed") << line;
+        EXPECT_GT(seconds, 10) << line;
+        EXPECT_GT(left, 0) << line;
+        EXPECT_LE(left, 300) << line;
+        EXPECT_GE(collisions, 0) << line;
+    }
+}
+
+TEST(AutoplayBinary, RefusesABadLevelRange) {
+    auto [status, out] = run_binary({"autoplay", "--headless", "--levels", "7-2"});
+    EXPECT_EQ(status, 2);
+}
+
+}  // namespace
