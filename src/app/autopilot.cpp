@@ -169,7 +169,7 @@ Controls Autopilot::drive(const CarState& car, const Handling& handling,
     }
 
     // Steering: pure pursuit of a point down the route (beside it while going round traffic).
-    float look = std::clamp(3.0f + 0.45f * std::abs(car.speed), 3.5f, 9.0f);
+    float look = passing_ > 0 ? 3.5f : std::clamp(3.0f + 0.45f * std::abs(car.speed), 3.5f, 9.0f);
     glm::vec2 aim = point_ahead(look);
     if (passing_ > 0) {
         glm::vec2 along = glm::normalize(point_ahead(look + 0.5f) - point_ahead(look - 0.5f) +
@@ -195,7 +195,9 @@ Controls Autopilot::drive(const CarState& car, const Handling& handling,
     if (passing_ > 0) {
         // Going round at walking pace; the traffic beside us waits for us.
         waiting_ = false;
-        for_traffic = 4;
+        glm::vec2 r = blocker_.position - car.position;
+        bool clear = std::abs(cross(car.heading, r)) > handling.half_width + blocker_.radius + 0.5f;
+        for_traffic = clear ? 4.0f : 2.0f;
     } else if (waiting_ && std::abs(car.speed) < 0.05f) {
         waited_ += dt;
         if (waited_ > style_.patience && blocker) {
@@ -213,7 +215,7 @@ Controls Autopilot::drive(const CarState& car, const Handling& handling,
     target = std::min(target, for_traffic);
 
     float accel = 2.5f * (target - car.speed);  // units/s² wanted
-    if (target < 0.05f && car.speed < 0.3f) {
+    if (target < 0.05f) {
         c.brake = 1;
     } else if (accel > 0) {
         c.throttle = std::clamp(accel / handling.acceleration, 0.05f, 1.0f);

@@ -18,85 +18,24 @@
 #include "engine/runtime.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/store.hpp"
+#include "level_fixture.hpp"
 #include "gameplay/time_script.hpp"
 
 namespace curbside {
 namespace {
 
 using engine::Object;
-using Lines = std::vector<std::string>;
+using level_test::Lines;
 
-constexpr double kFrame = 0.25;  // 4 frames per second: waits end on exact frames
-
-class LevelTest : public ::testing::Test {
+// The shared level fixture at 4 frames per second, with the controller's own reads.
+class LevelTest : public level_test::LevelFixture {
   protected:
-    std::shared_ptr<engine::Store> store{engine::make_memory_store()};
-    std::shared_ptr<engine::NullAudio> audio = std::make_shared<engine::NullAudio>();
-    std::unique_ptr<engine::Runtime> rt;
-
-    // Starts a run in the gameplay scene with that level stored (nullopt: none stored).
-    void launch(std::optional<int> level = 1) {
-        if (level) store->set_int("Selected_level", *level);
-        rt.reset();
-        engine::RunConfig config;
-        config.content_dir = CURBSIDE_CONTENT_DIR;
-        config.store = store;
-        config.audio = audio;
-        rt = std::make_unique<engine::Runtime>(config);
-        rt->launch("Level1");
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) rt->run_frame(kFrame);
-    }
-    void seconds(double s) { frames(static_cast<int>(std::ceil(s / kFrame - 1e-9))); }
-    // Through the loading screen to the objective, confirmed, controls shown.
-    void play() {
-        seconds(2);
-        controller().Ok_dailoug_pressed();
-        seconds(1);
-    }
-
-    Gameplay_Script_Handler& controller() { return *Gameplay_Script_Handler::gsh.get(); }
-    Object* at(std::string_view path) {
-        Object* o = nullptr;
-        size_t from = 1;
-        while (from <= path.size()) {
-            size_t to = path.find('/', from);
-            if (to == std::string_view::npos) to = path.size();
-            std::string_view name = path.substr(from, to - from);
-            if (!o) {
-                for (Object* r : rt->world().roots())
-                    if (r->name() == name) o = r;
-            } else {
-                o = o->find_child(name);
-            }
-            if (!o) return nullptr;
-            from = to + 1;
-        }
-        return o;
-    }
-    bool active(std::string_view path) { return at(path)->active_in_hierarchy(); }
-    std::string text(std::string_view path) {
-        return at(path)->get_component<engine::Text>()->text;
-    }
     std::string objective() { return text("/Canvas/ObjectiveDialog/Panel/Label"); }
     float time_scale() { return rt->clock().time_scale(); }
     void press_back_key() {
         rt->input().queue_key(engine::Key::Escape, true);
         frames(1);
         rt->input().queue_key(engine::Key::Escape, false);
-    }
-    // Log lines the controller's calls write while `fn` runs: the facade's and its own, not
-    // the ad manager's answers behind the facade (its own tests read those).
-    template <class Fn>
-    Lines lines_of(Fn fn) {
-        const size_t from = rt->log().lines().size();
-        fn();
-        const auto& all = rt->log().lines();
-        Lines out;
-        for (auto it = all.begin() + static_cast<long>(from); it != all.end(); ++it)
-            if (it->rfind("Tuvo Plugin:: AdMobManager:: ", 0) != 0) out.push_back(*it);
-        return out;
     }
     bool music_playing() {
         return at("/AudioManager/Music")->get_component<engine::AudioSource>()->is_playing();
