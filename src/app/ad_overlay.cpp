@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ads/ads_service.hpp"
+#include "app/drawing_size.hpp"
 
 namespace app {
 
@@ -21,9 +22,7 @@ bool inside(SDL_FRect r, float x, float y) {
 }  // namespace
 
 glm::vec2 AdOverlay::window_size() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return {static_cast<float>(w), static_cast<float>(h)};
+    return drawing_size(renderer_);
 }
 
 SDL_FRect AdOverlay::close_button(glm::vec2 window) const {

@@ -197,15 +197,14 @@ Controls Autopilot::drive(const CarState& car, const Handling& handling,
         waiting_ = false;
         glm::vec2 r = blocker_.position - car.position;
         bool clear = std::abs(cross(car.heading, r)) > handling.half_width + blocker_.radius + 0.5f;
-        for_traffic = clear ? 4.0f : 2.0f;
+        for_traffic = clear ? 4.0f : handling.full_turn_speed;
     } else if (waiting_ && std::abs(car.speed) < 0.05f) {
         waited_ += dt;
         if (waited_ > style_.patience && blocker) {
-            // Traffic that waits for us while we wait for it: go round it, slowly, on the side
-            // away from it.
+            // Traffic that waits for us while we wait for it: go round it slowly through the
+            // other lane, as a driver would.
             blocker_ = *blocker;
-            glm::vec2 r = blocker_.position - car.position;
-            pass_side_ = cross(car.heading, r) > 0 ? 1.0f : -1.0f;
+            pass_side_ = -1;
             passing_ = 6;
             waited_ = 0;
         }

@@ -20,11 +20,11 @@ struct CarState {
 // The vehicle's handling (VehicleController's values).
 struct Handling {
     float max_speed = 15;
-    float acceleration = 8;          // units/s² at full throttle
-    float brake_deceleration = 20;   // units/s² at full brake
-    float coast_deceleration = 3;    // units/s² with neither
-    float turn_rate = 90;            // degrees per second at full lock
-    float full_turn_speed = 3;       // units per second from which the lock turns fully
+    float acceleration = 8;         // units/s² at full throttle
+    float brake_deceleration = 20;  // units/s² at full brake
+    float coast_deceleration = 3;   // units/s² with neither
+    float turn_rate = 90;           // degrees per second at full lock
+    float full_turn_speed = 3;      // units per second from which the lock turns fully
     float half_length = 1.8f, half_width = 0.9f;
 };
 
@@ -39,13 +39,13 @@ struct Obstacle {
 };
 
 struct DrivingStyle {
-    float cruise_speed = 12;   // units per second on a straight
-    float corner_speed = 5;    // through a right-angle turn
-    float comfort_brake = 5;   // units/s² a careful driver plans with
+    float cruise_speed = 12;     // units per second on a straight
+    float corner_speed = 5;      // through a right-angle turn
+    float comfort_brake = 5;     // units/s² a careful driver plans with
     float arrive_within = 0.8f;  // units from the route's end counted as there
-    float gap = 3;             // units kept clear in front of the bumper
-    float patience = 4;        // seconds stopped for traffic before going round it
-    float pass_offset = 4.5f;  // units sideways from the lane while going round
+    float gap = 4;               // units kept clear in front of the bumper
+    float patience = 4;          // seconds stopped for traffic before going round it
+    float pass_offset = 4.5f;    // units sideways from the lane while going round
 };
 
 // A rectangle on the ground: a car's body or a pedestrian's footprint.
@@ -67,8 +67,8 @@ class Autopilot {
     const std::vector<glm::vec2>& route() const { return route_; }
 
     // The inputs for the next `dt` seconds.
-    Controls drive(const CarState& car, const Handling& handling,
-                   std::span<const Obstacle> traffic, float dt);
+    Controls drive(const CarState& car, const Handling& handling, std::span<const Obstacle> traffic,
+                   float dt);
 
     // Along the route from the car's last position to its end, units.
     float remaining() const { return remaining_; }
@@ -87,15 +87,15 @@ class Autopilot {
 
     DrivingStyle style_;
     std::vector<glm::vec2> route_;
-    size_t segment_ = 0;   // the car is along route_[segment_] -> route_[segment_ + 1]
-    float along_ = 0;      // units from route_[segment_]
+    size_t segment_ = 0;  // the car is along route_[segment_] -> route_[segment_ + 1]
+    float along_ = 0;     // units from route_[segment_]
     float remaining_ = 0;
     bool arrived_ = false;
     bool waiting_ = false;
     float waited_ = 0;      // seconds held back for traffic in a row
     float passing_ = 0;     // seconds left of going round a blocker after running out of patience
     Obstacle blocker_{};    // the traffic being gone round
-    float pass_side_ = 0;   // +1 round it on the right, -1 on the left
+    float pass_side_ = -1;  // +1 round it on the right, -1 on the left
 };
 
 }  // namespace app

@@ -60,11 +60,11 @@ class AutoPlayer {
 
     // The level being played.
     bool playing_ = false;
-    bool confirmed_ = false;     // the first objective was confirmed
+    bool confirmed_ = false;  // the first objective was confirmed
     bool result_seen_ = false;
-    double started_ = 0;         // game time of the first confirmation
-    double entered_ = 0;         // game time the gameplay scene was seen first
-    std::string seen_dialog_;    // the dialog looked at, and since when
+    double started_ = 0;       // game time of the first confirmation
+    double entered_ = 0;       // game time the gameplay scene was seen first
+    std::string seen_dialog_;  // the dialog looked at, and since when
     double seen_since_ = 0;
 
     // Driving.
@@ -73,7 +73,7 @@ class AutoPlayer {
     glm::vec2 zone_at_{0, 0};
     double last_plan_ = -1;
     float last_speed_ = -1;  // after the last frame driven; -1: none
-    bool knocked_ = false;  // inside a knock or a touch of traffic
+    bool knocked_ = false;   // inside a knock or a touch of traffic
     int collisions_ = 0;
     std::vector<std::pair<engine::ObjectRef, float>> traffic_;  // with its radius
     double traffic_seen_ = -1;

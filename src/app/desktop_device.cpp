@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/drawing_size.hpp"
 #include "engine/link.hpp"
 
 namespace app {
 
-DesktopDevice::DesktopDevice(SDL_Window* window, SDL_Renderer* renderer, LogFn log, uint32_t seed,
-                             bool window_mode_locked)
-    : window_(window),
-      renderer_(renderer),
-      log_(std::move(log)),
-      locked_(window_mode_locked),
-      random_(seed) {
+DesktopDevice::DesktopDevice(SDL_Window* window, SDL_Renderer* renderer, LogFn log, uint32_t seed)
+    : window_(window), renderer_(renderer), log_(std::move(log)), random_(seed) {
     fullscreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
@@ -30,34 +26,23 @@ engine::Resolution DesktopDevice::display_resolution() const {
 }
 
 engine::Resolution DesktopDevice::render_resolution() const {
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
-    return {w, h};
-}
-
-void DesktopDevice::apply_window_mode() {
-    if (locked_) return;
-    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    glm::vec2 size = drawing_size(renderer_);
+    if (size.x < 1 || size.y < 1) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        return {w, h};
+    }
+    return {static_cast<int>(size.x), static_cast<int>(size.y)};
 }
 
 void DesktopDevice::set_resolution(int width, int height, bool fullscreen) {
     fullscreen_ = fullscreen;
-    apply_window_mode();
-    if (locked_ || width < 1 || height < 1 || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN))
-        return;
-    // A window larger than the screen would put the game's bottom edge out of sight.
-    SDL_Rect usable;
-    int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
-    if (SDL_GetDisplayUsableBounds(display, &usable) == 0) {
-        width = std::min(width, usable.w);
-        height = std::min(height, usable.h);
-    }
-    SDL_SetWindowSize(window_, width, height);
+    if (width < 1 || height < 1) return;
+    SDL_RenderSetLogicalSize(renderer_, width, height);
 }
 
 void DesktopDevice::set_fullscreen(bool fullscreen) {
     fullscreen_ = fullscreen;
-    apply_window_mode();
 }
 
 void DesktopDevice::set_quality_level(int level, bool) {

@@ -1,14 +1,16 @@
 #pragma once
 // The device services of the desktop program, answered by SDL and the system.
 // Needs: the game's window and renderer (SDL video initialised), for as long as the device.
-// Gives: memory from SDL, the display's size, the window's size as the render resolution;
-// resolution, full screen and vertical sync applied to the window, quality as the texture
-// filter; vibration as a short shake of the world view; links through xdg-open; video
-// through the player the window sets (the label clip); screen saver control; the low-memory
-// warning raised from SDL_APP_LOWMEMORY by the window loop. Anti-aliasing is kept as a
-// setting only (SDL's 2D renderer has no multisampling).
-// When the player chose --fullscreen or --windowed, the window keeps that mode and its size
-// whatever the game asks; the game's own choice is still what fullscreen() answers.
+// Gives: memory from SDL, the display's size; the render resolution as the renderer's logical
+// size (the game draws at it and SDL scales the picture to the window, as a phone scales a
+// lowered resolution to its screen), else the window's size; vertical sync applied to the
+// renderer, quality as the texture filter; vibration as a short shake of the world view; links
+// through xdg-open; video through the player the window sets (the label clip); screen saver
+// control; the low-memory warning raised from SDL_APP_LOWMEMORY by the window loop.
+// Anti-aliasing is kept as a setting only (SDL's 2D renderer has no multisampling).
+// Full screen is the player's choice on the desktop (--fullscreen): a phone game asks for it
+// at every start, so the game's requests are what fullscreen() answers but leave the window
+// as it is.
 
 #include <SDL.h>
 
@@ -29,8 +31,7 @@ class DesktopDevice : public engine::Device {
     static constexpr double kShakeSeconds = 0.3;
     static constexpr float kShakePixels = 8;
 
-    DesktopDevice(SDL_Window* window, SDL_Renderer* renderer, LogFn log, uint32_t seed,
-                  bool window_mode_locked);
+    DesktopDevice(SDL_Window* window, SDL_Renderer* renderer, LogFn log, uint32_t seed);
 
     void set_video_player(VideoFn player) { video_ = std::move(player); }
 
@@ -73,12 +74,10 @@ class DesktopDevice : public engine::Device {
 
   private:
     static double seconds_now();
-    void apply_window_mode();
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     LogFn log_;
-    bool locked_;
     engine::Random random_;
     engine::SystemClock clock_;
     VideoFn video_;

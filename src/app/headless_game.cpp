@@ -16,12 +16,15 @@ namespace app {
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
-void on_signal(int) { g_stop = 1; }
+void on_signal(int) {
+    g_stop = 1;
+}
 }  // namespace
 
 std::filesystem::path default_data_dir() {
     char* pref = SDL_GetPrefPath("curbside", "curbside");
-    std::filesystem::path dir = pref ? std::filesystem::path(pref) : std::filesystem::path(".curbside");
+    std::filesystem::path dir =
+        pref ? std::filesystem::path(pref) : std::filesystem::path(".curbside");
     SDL_free(pref);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);

@@ -9,7 +9,7 @@ namespace app {
 
 struct GameOptions {
     std::filesystem::path content_dir;
-    std::filesystem::path data_dir;   // the store and the log file
+    std::filesystem::path data_dir;  // the store and the log file
     unsigned seed = 1;
     bool skip_splash = false;
     std::optional<double> quit_after;  // seconds of real time; none: until interrupted

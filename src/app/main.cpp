@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     std::string sound_dir = std::string(CURBSIDE_CONTENT_DIR) + "/audio";
     synth->add_option("--out", sound_dir, "folder of the WAV files");
 
-    auto* autoplay = cli.add_subcommand("autoplay", "play the levels by driving them, with a report");
+    auto* autoplay =
+        cli.add_subcommand("autoplay", "play the levels by driving them, with a report");
     std::string level_range = "1-10";
     bool autoplay_headless = false;
     autoplay->add_option("--levels", level_range, "levels to play, N or N-M");
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
                   << "\n";
         return app::run_headless(game);
     }
-    if (fullscreen || windowed) window.fullscreen = fullscreen;
+    window.fullscreen = fullscreen;
     if (!screenshot.empty()) window.screenshot = screenshot;
     return app::run_window(game, window);
 }

@@ -25,14 +25,22 @@ namespace {
 
 // Words each query takes, its name included; 0 means "all the words there are".
 const std::map<std::string, size_t, std::less<>> kArity = {
-    {"store", 2},        {"active", 2},        {"active-self", 2},      {"exists", 2},
-    {"text", 2},         {"color", 2},         {"fill", 2},             {"interactable", 2},
-    {"scale", 2},        {"position", 2},      {"rotation", 2},         {"field", 3},
-    {"static", 3},       {"result", 0},        {"count", 2},            {"scene", 1},
-    {"timescale", 1},    {"time", 1},          {"quality", 1},          {"vsync", 1},
-    {"antialiasing", 1}, {"resolution", 1},    {"urls", 1},             {"url-count", 1},
-    {"vibrations", 1},   {"video", 1},         {"music", 1},            {"music-volume", 1},
-    {"playing", 2},      {"animation", 2},     {"ads-requests", 2},     {"ads-shown", 2},
+    {"store", 2},        {"active", 2},
+    {"active-self", 2},  {"exists", 2},
+    {"text", 2},         {"color", 2},
+    {"fill", 2},         {"interactable", 2},
+    {"scale", 2},        {"position", 2},
+    {"rotation", 2},     {"field", 3},
+    {"static", 3},       {"result", 0},
+    {"count", 2},        {"scene", 1},
+    {"timescale", 1},    {"time", 1},
+    {"quality", 1},      {"vsync", 1},
+    {"antialiasing", 1}, {"resolution", 1},
+    {"urls", 1},         {"url-count", 1},
+    {"vibrations", 1},   {"video", 1},
+    {"music", 1},        {"music-volume", 1},
+    {"playing", 2},      {"animation", 2},
+    {"ads-requests", 2}, {"ads-shown", 2},
     {"ad-on-screen", 1}, {"banner-on-screen", 2}};
 
 // Queries of the language whose game parts are not built yet.
@@ -42,14 +50,19 @@ std::string stored_text(Store& store, const std::string& key) {
     auto v = store.get(key);
     if (!v) return "absent";
     switch (v->type) {
-        case StoredType::Int: return format_number(v->i);
-        case StoredType::Float: return format_number(v->f);
-        case StoredType::String: return v->s;
+        case StoredType::Int:
+            return format_number(v->i);
+        case StoredType::Float:
+            return format_number(v->f);
+        case StoredType::String:
+            return v->s;
     }
     return "absent";
 }
 
-std::string vec3_text(glm::vec3 v) { return format_vec3(v.x, v.y, v.z); }
+std::string vec3_text(glm::vec3 v) {
+    return format_vec3(v.x, v.y, v.z);
+}
 
 AudioSource* music_source() {
     const TypeInfo* t = TypeRegistry::instance().find("SoundManager_Script");
@@ -86,14 +99,15 @@ std::string Runner::query(Words words) {
     if (q == "store") return stored_text(*store_, words[1]);
     Runtime& rt = game();
     if (q == "scene") return rt.scenes().active_name();
-    if (q == "ads-requests" || q == "ads-shown" || q == "ad-on-screen" ||
-        q == "banner-on-screen") {
+    if (q == "ads-requests" || q == "ads-shown" || q == "ad-on-screen" || q == "banner-on-screen") {
         auto answer = ads_query(q, words.size() > 1 ? words[1] : "");
         if (!answer) error("unknown ad kind for " + q + ": " + words[1]);
         return *answer;
     }
     if (q == "timescale") return format_number(rt.clock().time_scale());
-    if (q == "time") return format_number(static_cast<float>(rt.clock().time()));  // as a float, like the engine's own clock
+    if (q == "time")
+        return format_number(
+            static_cast<float>(rt.clock().time()));  // as a float, like the engine's own clock
     if (q == "quality") return format_number(rt.device().quality_level());
     if (q == "vsync") return format_number(rt.device().vsync_count());
     if (q == "antialiasing") return format_number(rt.device().antialiasing());

@@ -11,11 +11,15 @@ namespace scenario {
 
 using namespace engine;
 
-Object* Target::as_object() const { return component ? &component->object() : object; }
+Object* Target::as_object() const {
+    return component ? &component->object() : object;
+}
 
 namespace {
 
-bool is_name_char(char c) { return c != '.' && c != '#' && c != '/' && c != '[' && c != '{'; }
+bool is_name_char(char c) {
+    return c != '.' && c != '#' && c != '/' && c != '[' && c != '{';
+}
 
 Object* find_path(const std::vector<std::string>& names) {
     std::function<Object*(Object&, size_t)> descend = [&](Object& o, size_t i) -> Object* {
@@ -57,7 +61,7 @@ Component* prefer_active(const std::vector<Component*>& list) {
 }
 
 class Parser {
-public:
+  public:
     explicit Parser(const std::string& s) : s_(s) {}
 
     Target parse() {
@@ -77,7 +81,7 @@ public:
         return t;
     }
 
-private:
+  private:
     Target base() {
         if (s_.rfind("/", 0) == 0) {
             std::vector<std::string> names;
@@ -116,7 +120,8 @@ private:
             size_t at = 0;
             while (at <= body.size()) {
                 size_t comma = body.find(',', at);
-                std::string part = body.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+                std::string part =
+                    body.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
                 size_t eq = part.find('=');
                 if (eq == std::string::npos) throw BadReference("filter without '=' in " + s_);
                 filters.emplace_back(part.substr(0, eq), part.substr(eq + 1));
@@ -141,7 +146,8 @@ private:
         Component* c = from.component;
         if (!c) {
             if (!from.found()) return {};
-            throw BadReference("a field (" + field_name + ") is read from a component, not an object");
+            throw BadReference("a field (" + field_name +
+                               ") is read from a component, not an object");
         }
         const FieldInfo* f = c->type()->field(field_name);
         if (!f) throw BadReference("no field " + field_name + " on " + c->type()->name);

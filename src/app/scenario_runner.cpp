@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/scenario_player.hpp"
 #include "ads/ads_service.hpp"
 #include "app/scenario_ads.hpp"
+#include "app/scenario_player.hpp"
 #include "app/scenario_refs.hpp"
 #include "app/value_text.hpp"
 #include "engine/device_headless.hpp"
@@ -49,15 +49,21 @@ Runner::Runner(Options options, std::ostream& out)
         [](std::string_view line) { engine::log(line); });  // the running game's log
 }
 
-Runner::~Runner() { end_run(); }
+Runner::~Runner() {
+    end_run();
+}
 
-[[noreturn]] void Runner::error(const std::string& reason) { throw ScriptError(line_, reason); }
+[[noreturn]] void Runner::error(const std::string& reason) {
+    throw ScriptError(line_, reason);
+}
 
 void Runner::fail(const std::string& expected, const std::string& found) {
     report_.fail(line_, expected, found);
 }
 
-void Runner::pass() { report_.pass(); }
+void Runner::pass() {
+    report_.pass();
+}
 
 Runtime& Runner::game() {
     if (!rt_) error("the game is not running (launch first)");

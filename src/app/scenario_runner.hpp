@@ -28,7 +28,7 @@ namespace scenario {
 class AdsSetup;
 
 class Runner {
-public:
+  public:
     struct Options {
         std::filesystem::path content_dir;
         bool verbose = false;
@@ -40,7 +40,7 @@ public:
     // error).
     int run(std::string_view script);
 
-private:
+  private:
     using Words = std::span<const std::string>;
     void execute(const Line& line);
     void setup_command(const std::string& cmd, Words args);
@@ -64,8 +64,7 @@ private:
     void ads_command(Words args);
     void ad_command(Words args);
     std::string ad_unit(const std::string& word);
-    std::vector<engine::Value> arguments(const std::vector<engine::TypeDesc>& params,
-                                         Words words);
+    std::vector<engine::Value> arguments(const std::vector<engine::TypeDesc>& params, Words words);
 
     Options options_;
     std::ostream& out_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/drawing_size.hpp"
+
 namespace app {
 
 double WindowClipScreen::seconds_now() {
@@ -25,9 +27,8 @@ engine::ScreenInput WindowClipScreen::poll() {
 }
 
 void WindowClipScreen::present(const engine::ClipFrame& frame) {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const glm::vec2 size = drawing_size(renderer_);
+    const float fw = size.x, fh = size.y;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     text_.draw(frame.title, static_cast<int>(fh / 7), frame.title_color,

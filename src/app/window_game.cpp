@@ -16,6 +16,7 @@
 
 #include "app/ad_overlay.hpp"
 #include "app/desktop_device.hpp"
+#include "app/drawing_size.hpp"
 #include "app/mixer_audio.hpp"
 #include "app/png_writer.hpp"
 #include "app/sdl_input.hpp"
@@ -50,12 +51,6 @@ struct SdlSession {
 double seconds_now() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
            static_cast<double>(SDL_GetPerformanceFrequency());
-}
-
-glm::vec2 output_size(SDL_Renderer* renderer) {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 // Answers why the screenshot could not be saved, or empty when it was.
@@ -93,7 +88,7 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
     sdl.ttf = TTF_Init() == 0;
 
     Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (options.fullscreen.value_or(false)) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     sdl.window = SDL_CreateWindow("Curbside", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   std::max(options.width, 1), std::max(options.height, 1), flags);
     if (!sdl.window) {
@@ -125,8 +120,7 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
         }
     };
 
-    auto device = std::make_shared<DesktopDevice>(sdl.window, sdl.renderer, window_log, game.seed,
-                                                  options.fullscreen.has_value());
+    auto device = std::make_shared<DesktopDevice>(sdl.window, sdl.renderer, window_log, game.seed);
     std::shared_ptr<MixerAudio> audio;
     if (sdl.audio) audio = std::make_shared<MixerAudio>(game.content_dir, window_log);
     TextRenderer text(sdl.renderer, kDefaultFont, window_log);
@@ -152,11 +146,11 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
     WorldPainter world_painter(sdl.renderer, text);
     UiPainter ui_painter(sdl.renderer, text);
     AdOverlay ads(sdl.renderer, text);
-    rt.ui().set_screen_size([&] { return output_size(sdl.renderer); });
+    rt.ui().set_screen_size([&] { return drawing_size(sdl.renderer); });
     rt.set_render([&] {
         SDL_SetRenderDrawColor(sdl.renderer, kGround.r, kGround.g, kGround.b, kGround.a);
         SDL_RenderClear(sdl.renderer);
-        TopDownCamera camera = follow_player(rt.world(), output_size(sdl.renderer));
+        TopDownCamera camera = follow_player(rt.world(), drawing_size(sdl.renderer));
         camera.shake = device->shake_offset();
         world_painter.draw(rt.world(), camera);
         ui_painter.draw(rt);
@@ -176,9 +170,7 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
     double last = seconds_now();
     double dt = frame_goal;
     for (bool quit = false; !quit;) {
-        int window_w = 0, window_h = 0;
-        SDL_GetWindowSize(sdl.window, &window_w, &window_h);
-        input.set_window_height(window_h);
+        input.set_window_height(static_cast<int>(drawing_size(sdl.renderer).y));
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) quit = true;

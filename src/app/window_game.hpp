@@ -13,8 +13,7 @@ namespace app {
 struct WindowOptions {
     int width = 1280;  // pixels, landscape
     int height = 720;
-    // none: windowed, and the game may switch it; a value: the player's choice, kept.
-    std::optional<bool> fullscreen;
+    bool fullscreen = false;  // the player's choice; the game's requests do not change it
     // Saves a PNG of the window after `screenshot_after` seconds of play, then quits.
     std::optional<std::filesystem::path> screenshot;
     double screenshot_after = 1;

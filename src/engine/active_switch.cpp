@@ -14,16 +14,22 @@ void ActiveSwitch::toggle() {
     if (Object* o = target.get()) o->set_active(!o->active_self());
 }
 
-void TimedSwitch::onEnable() { start_routine(switch_later()); }
+void TimedSwitch::onEnable() {
+    start_routine(switch_later());
+}
 
 Routine TimedSwitch::switch_later() {
     co_await wait_seconds(seconds);
     if (Object* o = target.get()) o->set_active(active);
 }
 
-void SceneSwitch::load_scene(int build_index) { runtime().scenes().load(build_index); }
+void SceneSwitch::load_scene(int build_index) {
+    runtime().scenes().load(build_index);
+}
 
-void KeepAcrossLoads::awake() { object().world().keep_across_loads(*object().root()); }
+void KeepAcrossLoads::awake() {
+    object().world().keep_across_loads(*object().root());
+}
 
 static const Register<SceneSwitch> scene_switch("SceneSwitch", [](auto& t) {
     t.op("load_scene", &SceneSwitch::load_scene);

@@ -9,20 +9,20 @@
 namespace engine {
 
 class ActiveSwitch : public Component {
-public:
+  public:
     ObjectRef target;
     void set_active(bool active);
     void toggle();
 };
 
 class TimedSwitch : public Component {
-public:
+  public:
     ObjectRef target;
     float seconds = 1;
     bool active = false;  // what the target becomes when the time is up
     void onEnable() override;
 
-private:
+  private:
     Routine switch_later();
 };
 
@@ -32,13 +32,13 @@ namespace engine {
 
 // Loads a scene of the build at the end of the frame (a button's "back to the menu").
 class SceneSwitch : public Component {
-public:
+  public:
     void load_scene(int build_index);
 };
 
 // Keeps its object (a root) when the next scene loads.
 class KeepAcrossLoads : public Component {
-public:
+  public:
     void awake() override;
 };
 

@@ -17,7 +17,7 @@
 namespace engine {
 
 class Assets {
-public:
+  public:
     explicit Assets(std::filesystem::path content_dir) : dir_(std::move(content_dir)) {}
 
     // The asset of that kind and name; throws LoadError naming assets.json when unknown.
@@ -29,7 +29,7 @@ public:
     std::shared_ptr<Prefab> prefab(const std::string& file);
     const std::filesystem::path& dir() const { return dir_; }
 
-private:
+  private:
     void load_table();
     std::filesystem::path dir_;
     bool loaded_ = false;

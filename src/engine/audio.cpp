@@ -10,7 +10,9 @@ namespace engine {
 void NullAudio::play(AudioSource& s) {
     calls.push_back("play " + s.object().name() + " " + (s.clip ? s.clip->name : "none"));
 }
-void NullAudio::stop(AudioSource& s) { calls.push_back("stop " + s.object().name()); }
+void NullAudio::stop(AudioSource& s) {
+    calls.push_back("stop " + s.object().name());
+}
 void NullAudio::volume_changed(AudioSource& s) {
     calls.push_back("volume " + s.object().name() + " " + format_number(s.volume));
 }
@@ -42,7 +44,9 @@ void AudioSource::awake() {
     if (play_on_awake && clip) play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
 void AudioSource::onDestroy() {
     if (has_runtime()) runtime().audio().source_gone(*this);

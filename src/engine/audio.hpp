@@ -16,7 +16,7 @@ namespace engine {
 class AudioSource;
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual void play(AudioSource& source) = 0;  // from the clip's beginning
     virtual void stop(AudioSource& source) = 0;
@@ -26,7 +26,7 @@ public:
 
 // Records each call as a line: "play <object> <clip>", "stop <object>", "volume <object> <v>".
 class NullAudio : public AudioBackend {
-public:
+  public:
     void play(AudioSource& source) override;
     void stop(AudioSource& source) override;
     void volume_changed(AudioSource& source) override;
@@ -34,7 +34,7 @@ public:
 };
 
 class AudioSource : public Component {
-public:
+  public:
     std::shared_ptr<AudioClip> clip;
     float volume = 1;
     bool loop = false;
@@ -50,7 +50,7 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     bool playing_ = false;
     double started_at_ = 0;  // real seconds since launch
 };

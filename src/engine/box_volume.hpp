@@ -15,7 +15,7 @@ namespace engine {
 class Object;
 
 class BoxVolume : public Component {
-public:
+  public:
     glm::vec3 center{0, 0, 0};  // local space
     glm::vec3 size{1, 1, 1};
 

@@ -18,7 +18,7 @@ struct Ray {
 };
 
 class Camera : public Component {
-public:
+  public:
     float field_of_view = 60;  // degrees, vertical
     float near_clip = 0.3f;    // world units
     float far_clip = 1000;

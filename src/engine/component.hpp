@@ -24,7 +24,7 @@ class Collider;
 struct TypeInfo;
 
 class Component : public std::enable_shared_from_this<Component> {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -64,7 +64,7 @@ public:
         return ComponentRef<T>(shared_from_this(), dynamic_cast<T*>(this));
     }
 
-private:
+  private:
     friend class Object;
     friend class World;
     Object* object_ = nullptr;

@@ -7,22 +7,22 @@
 namespace engine {
 
 void Runtime::run_frame(double real_seconds) {
-    input_.begin_frame();                            // keys and pointer for this frame
-    clock_.advance(real_seconds);                    // every hook below sees the new time
+    input_.begin_frame();          // keys and pointer for this frame
+    clock_.advance(real_seconds);  // every hook below sees the new time
     scheduler_.set_now(clock_.time(), clock_.frame());
-    ui_->dispatch_pointer();                         // presses reach buttons and sliders
-    while (clock_.owes_fixed_step())                 // physics at the fixed step
+    ui_->dispatch_pointer();          // presses reach buttons and sliders
+    while (clock_.owes_fixed_step())  // physics at the fixed step
         run_fixed_step();
-    world_.run_start_phase();                        // start() before the first update()
+    world_.run_start_phase();  // start() before the first update()
     world_.run_update_phase();
-    scheduler_.resume_due();                         // waits that are over, in the order begun
+    scheduler_.resume_due();  // waits that are over, in the order begun
     if (render_) render_();
-    end_of_frame();                                  // destroy, then a requested scene load
+    end_of_frame();  // destroy, then a requested scene load
 }
 
 void Runtime::run_fixed_step() {
     clock_.begin_fixed_step();
-    world_.run_fixed_update_phase();                 // fixedUpdate
+    world_.run_fixed_update_phase();                          // fixedUpdate
     if (physics_) physics_->step(clock_.fixed_delta_time());  // bodies, then trigger callbacks
     clock_.end_fixed_step();
 }

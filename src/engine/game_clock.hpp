@@ -9,7 +9,7 @@
 namespace engine {
 
 class GameClock {
-public:
+  public:
     static constexpr double kMaxOwed = 0.333;
 
     void advance(double real_seconds) {
@@ -46,7 +46,7 @@ public:
         if (s > 0) fixed_delta_ = s;
     }
 
-private:
+  private:
     uint64_t frame_ = 0;
     double time_ = 0;
     double delta_ = 0;

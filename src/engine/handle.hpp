@@ -12,7 +12,7 @@ namespace engine {
 
 template <class T, class Owner = T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(const std::shared_ptr<Owner>& owner, T* target) : weak_(owner), raw_(target) {}
@@ -33,7 +33,7 @@ public:
     }
     const std::weak_ptr<Owner>& weak() const { return weak_; }
 
-private:
+  private:
     static bool is_destroyed(const T* p) { return p->destroyed(); }
     std::weak_ptr<Owner> weak_;
     T* raw_ = nullptr;

@@ -6,7 +6,7 @@
 namespace engine {
 
 std::optional<Key> key_from_name(std::string_view name) {
-    static const std::array<std::string_view, 7> named = {"Escape", "Left", "Right", "Up",
+    static const std::array<std::string_view, 7> named = {"Escape", "Left",   "Right", "Up",
                                                           "Down",   "Return", "Space"};
     for (size_t i = 0; i < named.size(); ++i)
         if (name == named[i]) return static_cast<Key>(i);

@@ -14,15 +14,46 @@
 namespace engine {
 
 enum class Key {
-    Escape, Left, Right, Up, Down, Return, Space,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Escape,
+    Left,
+    Right,
+    Up,
+    Down,
+    Return,
+    Space,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
     Count
 };
 
 std::optional<Key> key_from_name(std::string_view name);  // "Escape", "Left", "A", ...
 
 class Input {
-public:
+  public:
     // Queued by a front-end; applied at the next begin_frame, in order.
     void queue_key(Key key, bool down) { queued_.push_back({Event::KeyEvent, key, down, {}}); }
     void queue_pointer(glm::vec2 position, bool down) {
@@ -49,7 +80,7 @@ public:
     bool pointer_over_widget() const { return over_widget_; }
     void set_pointer_over_widget(bool over) { over_widget_ = over; }
 
-private:
+  private:
     struct Event {
         enum Type { KeyEvent, PointerEvent, PointerMove } type;
         Key key;

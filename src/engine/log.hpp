@@ -10,7 +10,7 @@
 namespace engine {
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(std::string_view line)>;
 
     // Returns an id that remove_sink takes.
@@ -23,7 +23,7 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     void clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<std::pair<int, Sink>> sinks_;
     std::vector<std::string> lines_;
     int next_id_ = 1;

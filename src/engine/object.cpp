@@ -52,7 +52,9 @@ std::string Object::path() const {
     return p + "/" + name_;
 }
 
-Transform& Component::transform() const { return object_->transform(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
 
 bool Component::is_active_and_enabled() const {
     return object_ && enabled_ && !destroyed_ && object_->active_in_hierarchy() &&

@@ -18,7 +18,7 @@ class Component;
 class World;
 
 class Object : public std::enable_shared_from_this<Object> {
-public:
+  public:
     Object(World& world, std::string name);
     ~Object();
     Object(const Object&) = delete;
@@ -76,7 +76,7 @@ public:
     // Slash-separated names from the root, e.g. "/Canvas/ObjectiveDialog".
     std::string path() const;
 
-private:
+  private:
     friend class World;
     World& world_;
     std::string name_;

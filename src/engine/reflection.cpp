@@ -54,7 +54,9 @@ void TypeRegistry::reset_statics() const {
         for (auto& s : info.statics) s.reset();
 }
 
-const TypeInfo* registered_type(std::type_index t) { return TypeRegistry::instance().find(t); }
+const TypeInfo* registered_type(std::type_index t) {
+    return TypeRegistry::instance().find(t);
+}
 
 const TypeInfo* Component::type() const {
     if (!type_) type_ = registered_type(typeid(*this));

@@ -37,7 +37,7 @@ struct FieldInfo {
 struct OpInfo {
     std::string name;
     std::vector<TypeDesc> params;
-    TypeDesc result;  // Kind::None for void
+    TypeDesc result;                                                  // Kind::None for void
     std::function<Value(Component*, std::span<const Value>)> invoke;  // args of `params` types
 };
 
@@ -66,7 +66,7 @@ struct TypeInfo {
 };
 
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& instance();
     TypeInfo& add(std::string name, std::type_index type);
     const TypeInfo* find(std::string_view name) const;
@@ -74,7 +74,7 @@ public:
     void reset_statics() const;
     const std::map<std::string, TypeInfo, std::less<>>& types() const { return by_name_; }
 
-private:
+  private:
     std::map<std::string, TypeInfo, std::less<>> by_name_;
     std::map<std::type_index, TypeInfo*> by_type_;
 };
@@ -220,7 +220,7 @@ using Traits = FieldTraits<std::remove_cvref_t<T>>;
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class M>
@@ -267,10 +267,10 @@ public:
     template <class M>
     TypeBuilder& static_member(std::string name, M* member) {
         M initial = *member;
-        info_.statics.push_back(
-            {std::move(name), Traits<M>::desc(), [member] { return Traits<M>::to(*member); },
-             [member](const Value& v) { *member = Traits<M>::from(v); },
-             [member, initial] { *member = initial; }});
+        info_.statics.push_back({std::move(name), Traits<M>::desc(),
+                                 [member] { return Traits<M>::to(*member); },
+                                 [member](const Value& v) { *member = Traits<M>::from(v); },
+                                 [member, initial] { *member = initial; }});
         return *this;
     }
 
@@ -283,7 +283,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     template <class R, class... A, class F>
     static OpInfo make_op(std::string name, F call) {
         OpInfo op{std::move(name), {Traits<A>::desc()...}, {}, {}};

@@ -17,16 +17,16 @@ class Component;
 class Scheduler;
 
 class Routine {
-public:
+  public:
     struct promise_type {
         enum class Wait { None, Seconds, Frame, Until };
         Scheduler* scheduler = nullptr;
         Component* owner = nullptr;
         uint64_t sequence = 0;  // order of starts, for stable ordering in tests
         Wait wait = Wait::None;
-        double since = 0;     // game time the wait began
-        double seconds = 0;   // length of a Seconds wait
-        uint64_t frame = 0;   // frame the wait began in
+        double since = 0;    // game time the wait began
+        double seconds = 0;  // length of a Seconds wait
+        uint64_t frame = 0;  // frame the wait began in
         bool (*predicate)(void*) = nullptr;
         void* predicate_state = nullptr;
         bool running = false;
@@ -57,7 +57,7 @@ public:
     }
     Handle release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -84,15 +84,21 @@ struct WaitUntil {
     void await_suspend(Routine::Handle h) noexcept {
         auto& p = h.promise();
         p.wait = Routine::promise_type::Wait::Until;
-        p.predicate = [](void* state) { return static_cast<bool>((*static_cast<Predicate*>(state))()); };
+        p.predicate = [](void* state) {
+            return static_cast<bool>((*static_cast<Predicate*>(state))());
+        };
         p.predicate_state = &predicate;
         enlist_waiting(h);
     }
     void await_resume() const noexcept {}
 };
 
-inline WaitSeconds wait_seconds(double seconds) { return {seconds}; }
-inline NextFrame next_frame() { return {}; }
+inline WaitSeconds wait_seconds(double seconds) {
+    return {seconds};
+}
+inline NextFrame next_frame() {
+    return {};
+}
 template <class Predicate>
 WaitUntil<Predicate> wait_until(Predicate predicate) {
     return {std::move(predicate)};

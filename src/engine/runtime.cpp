@@ -23,9 +23,10 @@ Runtime::Runtime(RunConfig config)
     assert(!g_current && "one run at a time");
     TypeRegistry::instance().reset_statics();
     store_ = config_.store ? config_.store : std::shared_ptr<Store>(make_memory_store());
-    device_ = config_.device ? config_.device
-                             : std::make_shared<HeadlessDevice>(
-                                   [this](std::string_view line) { log_.write(line); });
+    device_ =
+        config_.device
+            ? config_.device
+            : std::make_shared<HeadlessDevice>([this](std::string_view line) { log_.write(line); });
     device_->random() = Random(config_.seed);
     audio_ = config_.audio ? config_.audio : std::make_shared<NullAudio>();
     assets_ = std::make_unique<Assets>(config_.content_dir);
@@ -55,17 +56,25 @@ void Runtime::set_physics(std::unique_ptr<PhysicsStepper> physics) {
     physics_ = std::move(physics);
 }
 
-Runtime* Runtime::current() { return g_current; }
+Runtime* Runtime::current() {
+    return g_current;
+}
 
 Runtime& runtime() {
     assert(g_current && "no game is running");
     return *g_current;
 }
 
-bool has_runtime() { return g_current != nullptr; }
+bool has_runtime() {
+    return g_current != nullptr;
+}
 
-Store& store() { return runtime().store(); }
-Device& device() { return runtime().device(); }
+Store& store() {
+    return runtime().store();
+}
+Device& device() {
+    return runtime().device();
+}
 
 void log(std::string_view line) {
     if (g_current) g_current->log().write(line);

@@ -25,21 +25,21 @@ class Ui;
 
 // Steps the physics bridge at the fixed step and raises trigger callbacks.
 class PhysicsStepper {
-public:
+  public:
     virtual ~PhysicsStepper() = default;
     virtual void step(double seconds) = 0;
 };
 
 struct RunConfig {
     std::filesystem::path content_dir;
-    std::shared_ptr<Store> store;    // default: an in-memory store
-    std::shared_ptr<Device> device;  // default: a headless device
+    std::shared_ptr<Store> store;         // default: an in-memory store
+    std::shared_ptr<Device> device;       // default: a headless device
     std::shared_ptr<AudioBackend> audio;  // default: NullAudio
     uint32_t seed = 1;
 };
 
 class Runtime {
-public:
+  public:
     explicit Runtime(RunConfig config);
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -77,7 +77,7 @@ public:
 
     static Runtime* current();
 
-private:
+  private:
     void run_fixed_step();
     void end_of_frame();
 
@@ -103,9 +103,15 @@ Runtime& runtime();
 bool has_runtime();
 
 // Short forms for game code.
-inline GameClock& game_clock() { return runtime().clock(); }
-inline Input& input() { return runtime().input(); }
-inline World& world() { return runtime().world(); }
+inline GameClock& game_clock() {
+    return runtime().clock();
+}
+inline Input& input() {
+    return runtime().input();
+}
+inline World& world() {
+    return runtime().world();
+}
 Store& store();
 Device& device();
 

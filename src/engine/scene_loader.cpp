@@ -32,8 +32,8 @@ std::string where(const std::string& file, const std::string& path, const std::s
     return s;
 }
 
-[[noreturn]] void fail(const std::string& file, const std::string& path,
-                       const std::string& field, const std::string& reason) {
+[[noreturn]] void fail(const std::string& file, const std::string& path, const std::string& field,
+                       const std::string& reason) {
     throw LoadError(where(file, path, field) + ": " + reason);
 }
 
@@ -45,8 +45,8 @@ constexpr int kMaxJsonDepth = 4 * kMaxDepth;
 json parse_json(std::string_view text, const std::string& file) {
     const auto limit_depth = [&file](int depth, json::parse_event_t, json&) {
         if (depth > kMaxJsonDepth)
-            fail(file, "", "", "malformed file: nested deeper than " +
-                                   std::to_string(kMaxJsonDepth) + " levels");
+            fail(file, "", "",
+                 "malformed file: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
         return true;
     };
     try {
@@ -76,7 +76,7 @@ glm::vec3 vec3_of(const json& j, const std::string& file, const std::string& pat
 }
 
 class Reader {
-public:
+  public:
     Reader(Assets& assets, std::string file) : assets_(assets), file_(std::move(file)) {}
 
     ObjectDef object(const json& j, const std::string& parent_path, int depth,
@@ -85,7 +85,8 @@ public:
             fail(file_, parent_path, "", "objects nested deeper than " + std::to_string(kMaxDepth));
         if (!j.is_object()) fail(file_, parent_path, "", "an object must be a JSON object");
         std::string name = j.value("name", std::string());
-        if (j.contains("name") && !j["name"].is_string()) fail(file_, parent_path, "name", "expected a string");
+        if (j.contains("name") && !j["name"].is_string())
+            fail(file_, parent_path, "name", "expected a string");
         std::string path = parent_path + "/" + name;
 
         ObjectDef def;
@@ -132,7 +133,7 @@ public:
         return def;
     }
 
-private:
+  private:
     ComponentDef component(const json& j, const std::string& path,
                            const std::shared_ptr<Scope>& scope) {
         if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
@@ -243,7 +244,8 @@ private:
             if (!fields.is_object()) fail(file_, target_path, type, "expected an object of fields");
             for (auto& [fname, v] : fields.items()) {
                 if (fname == "enabled") {
-                    if (!v.is_boolean()) fail(file_, target_path, type + ".enabled", "expected true or false");
+                    if (!v.is_boolean())
+                        fail(file_, target_path, type + ".enabled", "expected true or false");
                     comp->enabled = v;
                     continue;
                 }
@@ -271,9 +273,11 @@ SceneDef parse_scene_text(std::string_view text, const std::string& label, Asset
     scene.file = label;
     for (auto& [key, v] : j.items())
         if (key != "name" && key != "objects") fail(label, "", key, "unknown key");
-    if (!j.contains("name") || !j["name"].is_string()) fail(label, "", "name", "expected the scene's name");
+    if (!j.contains("name") || !j["name"].is_string())
+        fail(label, "", "name", "expected the scene's name");
     scene.name = j["name"];
-    if (!j.contains("objects") || !j["objects"].is_array()) fail(label, "", "objects", "expected a list");
+    if (!j.contains("objects") || !j["objects"].is_array())
+        fail(label, "", "objects", "expected a list");
     Reader reader(assets, label);
     for (auto& o : j["objects"]) scene.roots.push_back(reader.object(o, "", 0, nullptr));
     return scene;
@@ -303,7 +307,7 @@ ObjectDef read_prefab_file(const std::filesystem::path& file, Assets& assets) {
 namespace {
 
 class Builder {
-public:
+  public:
     Builder(World& world, Assets& assets) : world_(world), assets_(assets) {}
 
     // `parent_path` is the parent's path in the scene (empty for a root): the objects are built
@@ -349,7 +353,7 @@ public:
         }
     }
 
-private:
+  private:
     static Object* resolve(const std::string& path, Object* scope_root,
                            const std::vector<Object*>& scene_roots) {
         std::stringstream parts(path);
@@ -404,8 +408,7 @@ std::vector<std::shared_ptr<Object>> build_scene(World& world, Assets& assets,
     return roots;
 }
 
-Object& instantiate(const Prefab& prefab, glm::vec3 position, glm::quat rotation,
-                    Object* parent) {
+Object& instantiate(const Prefab& prefab, glm::vec3 position, glm::quat rotation, Object* parent) {
     Runtime& rt = runtime();
     auto holder = rt.world().create_unborn("<instantiating>");
     Builder builder(rt.world(), rt.assets());

@@ -52,12 +52,15 @@ int SceneManager::scene_count() {
     return static_cast<int>(files_.size());
 }
 
-void SceneManager::load(int build_index) { pending_ = build_index; }
+void SceneManager::load(int build_index) {
+    pending_ = build_index;
+}
 
 void SceneManager::load(std::string_view name) {
     int i = index_of(name);
     if (i < 0) {
-        rt_.log().write("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the build");
+        rt_.log().write("Scene '" + std::string(name) +
+                        "' couldn't be loaded because it is not in the build");
         return;
     }
     pending_ = i;

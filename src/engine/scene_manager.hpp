@@ -14,7 +14,7 @@ namespace engine {
 class Runtime;
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(Runtime& rt);
 
     void load(int build_index);  // at the end of the frame
@@ -30,7 +30,7 @@ public:
     // Errors of loads that failed during frames, most recent last.
     const std::vector<std::string>& errors() const { return errors_; }
 
-private:
+  private:
     void read_build_table();
     Runtime& rt_;
     bool table_read_ = false;

@@ -28,7 +28,9 @@ void Routine::promise_type::unhandled_exception() {
     if (scheduler) scheduler->report_error(what);
 }
 
-void enlist_waiting(Routine::Handle h) { h.promise().scheduler->enlist(h); }
+void enlist_waiting(Routine::Handle h) {
+    h.promise().scheduler->enlist(h);
+}
 
 void WaitSeconds::await_suspend(Routine::Handle h) noexcept {
     auto& p = h.promise();
@@ -54,8 +56,7 @@ void Scheduler::start(Component& owner, Routine routine) {
     if (!owner.has_object() || !owner.object().active_in_hierarchy() ||
         owner.object().destroy_pending()) {
         std::string name = owner.has_object() ? owner.object().name() : std::string("?");
-        log_("Coroutine couldn't be started because the game object '" + name +
-             "' is inactive!");
+        log_("Coroutine couldn't be started because the game object '" + name + "' is inactive!");
         h.destroy();
         return;
     }

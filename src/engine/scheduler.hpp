@@ -17,7 +17,7 @@
 namespace engine {
 
 class Scheduler {
-public:
+  public:
     using LogFn = std::function<void(std::string_view)>;
     explicit Scheduler(LogFn log) : log_(std::move(log)) {}
     ~Scheduler() { clear(); }
@@ -43,7 +43,7 @@ public:
     void enlist(Routine::Handle h);
     void report_error(std::string_view what) { log_(what); }
 
-private:
+  private:
     bool is_due(const Routine::promise_type& p) const;
     void run(Routine::Handle h);  // resume and then tidy a finished or cancelled routine
     template <class Pred>

@@ -14,7 +14,7 @@ glm::quat quat_from_euler_degrees(glm::vec3 euler);
 glm::vec3 euler_degrees_from_quat(glm::quat q);  // each angle in [0, 360)
 
 class Transform {
-public:
+  public:
     explicit Transform(Object& owner) : owner_(owner) {}
 
     glm::vec3 local_position() const { return position_; }
@@ -42,7 +42,7 @@ public:
     glm::vec3 inverse_transform_point(glm::vec3 world) const;  // world -> local
     void translate(glm::vec3 world_delta) { set_position(position() + world_delta); }
 
-private:
+  private:
     const Transform* parent() const;
     Object& owner_;
     glm::vec3 position_{0, 0, 0};

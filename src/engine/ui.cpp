@@ -58,7 +58,8 @@ Object* Ui::hit(glm::vec2 point) const {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](auto& a, auto& b) { return a.first < b.first; });
     Object* top = nullptr;
-    std::function<void(Object&, const ScreenRect&)> walk = [&](Object& o, const ScreenRect& parent) {
+    std::function<void(Object&, const ScreenRect&)> walk = [&](Object& o,
+                                                               const ScreenRect& parent) {
         if (!o.active_in_hierarchy() || o.destroy_pending()) return;
         ScreenRect rect = parent;
         if (o.parent()) rect = rect_of(o).value_or(parent);
@@ -100,7 +101,8 @@ void Ui::dispatch_pointer() {
             }
         }
     }
-    if (Slider* s = dragging_.get(); s && (in.pointer_held() || in.pointer_down() || in.pointer_up()))
+    if (Slider* s = dragging_.get();
+        s && (in.pointer_held() || in.pointer_down() || in.pointer_up()))
         if (auto rect = rect_of(s->object())) drag_slider(*s, *rect, p);
     if (in.pointer_up()) {
         Button* b = pressed_.get();

@@ -19,7 +19,7 @@ namespace engine {
 class Runtime;
 
 class Ui {
-public:
+  public:
     explicit Ui(Runtime& rt);
 
     void dispatch_pointer();
@@ -30,7 +30,7 @@ public:
     std::optional<ScreenRect> rect_of(const Object& o) const;  // none outside any canvas
     Object* hit(glm::vec2 point) const;                        // topmost raycast target
 
-private:
+  private:
     Runtime& rt_;
     std::function<glm::vec2()> screen_size_;
     ComponentRef<Button> pressed_;

@@ -23,8 +23,8 @@ struct Call;
 struct Value {
     using Storage =
         std::variant<std::monostate, bool, int32_t, float, std::string, ObjectRef,
-                     ComponentRef<Component>, glm::vec2, glm::vec3, Color,
-                     std::shared_ptr<Asset>, std::shared_ptr<const Call>, std::vector<Value>>;
+                     ComponentRef<Component>, glm::vec2, glm::vec3, Color, std::shared_ptr<Asset>,
+                     std::shared_ptr<const Call>, std::vector<Value>>;
     Storage v;
 
     Value() = default;
@@ -32,14 +32,32 @@ struct Value {
     Value(T x) : v(std::move(x)) {}
 
     template <class T>
-    bool is() const { return std::holds_alternative<T>(v); }
+    bool is() const {
+        return std::holds_alternative<T>(v);
+    }
     template <class T>
-    const T& as() const { return std::get<T>(v); }
+    const T& as() const {
+        return std::get<T>(v);
+    }
     bool empty() const { return is<std::monostate>(); }
 };
 
-enum class Kind { None, Bool, Int, Float, String, Enum, Object, Component, Vec2, Vec3, Color,
-                  Asset, Call, Array };
+enum class Kind {
+    None,
+    Bool,
+    Int,
+    Float,
+    String,
+    Enum,
+    Object,
+    Component,
+    Vec2,
+    Vec3,
+    Color,
+    Asset,
+    Call,
+    Array
+};
 
 class Object;
 struct TypeDesc {

@@ -12,7 +12,9 @@ namespace {
 
 using nlohmann::json;
 
-[[noreturn]] void bad(const std::string& what) { throw std::runtime_error(what); }
+[[noreturn]] void bad(const std::string& what) {
+    throw std::runtime_error(what);
+}
 
 float number(const json& j) {
     if (!j.is_number()) bad("expected a number, found " + std::string(j.type_name()));
@@ -81,7 +83,10 @@ Value call_from_json(const json& j, const JsonResolver& r) {
 Value value_from_json(const json& j, const TypeDesc& type, const JsonResolver& r) {
     if (j.is_null()) {
         switch (type.kind) {
-            case Kind::Object: case Kind::Component: case Kind::Asset: case Kind::Call:
+            case Kind::Object:
+            case Kind::Component:
+            case Kind::Asset:
+            case Kind::Call:
                 return {};
             default:
                 bad("null is only allowed for references");
@@ -132,7 +137,9 @@ Value value_from_json(const json& j, const TypeDesc& type, const JsonResolver& r
             Object* o = object_at(j, r);
             if (!o) return {};
             Component* c = type.find_component ? type.find_component(*o) : nullptr;
-            if (!c) bad("the object at " + j.get<std::string>() + " has no component of the field's type");
+            if (!c)
+                bad("the object at " + j.get<std::string>() +
+                    " has no component of the field's type");
             return c->ref<Component>();
         }
         case Kind::Asset: {

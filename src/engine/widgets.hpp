@@ -18,17 +18,19 @@ namespace engine {
 
 struct ScreenRect {
     float x = 0, y = 0, w = 0, h = 0;  // screen pixels, y from the bottom edge
-    bool contains(glm::vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+    bool contains(glm::vec2 p) const {
+        return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h;
+    }
 };
 
 class Canvas : public Component {
-public:
+  public:
     glm::vec2 reference_resolution{1920, 1080};
     int sort_order = 0;
 };
 
 class UiRect : public Component {
-public:
+  public:
     glm::vec2 anchor_min{0, 0};
     glm::vec2 anchor_max{1, 1};
     glm::vec2 offset_min{0, 0};  // canvas pixels from the anchored corner
@@ -36,7 +38,7 @@ public:
 };
 
 class Text : public Component {
-public:
+  public:
     std::string text;
     Color color{0, 0, 0, 1};
     int font_size = 32;
@@ -44,7 +46,7 @@ public:
 };
 
 class Image : public Component {
-public:
+  public:
     Color color;
     std::shared_ptr<Sprite> sprite;
     float fill_amount = 1;  // 0..1 of the image drawn, for fill indicators
@@ -58,14 +60,14 @@ void invoke_calls(const std::vector<Call>& calls);
 void invoke_call(const Call& call);
 
 class Button : public Component {
-public:
+  public:
     bool interactable = true;
     std::vector<Call> on_click;
     void press() { invoke_calls(on_click); }
 };
 
 class Slider : public Component {
-public:
+  public:
     float value = 0;
     float min_value = 0;
     float max_value = 1;

@@ -10,7 +10,9 @@ namespace engine {
 
 World::World(Scheduler& scheduler) : scheduler_(scheduler) {}
 
-World::~World() { destroy_everything(); }
+World::~World() {
+    destroy_everything();
+}
 
 void Component::start_routine(Routine routine) {
     assert(object_ && "a routine needs a component on an object");

@@ -15,7 +15,7 @@ namespace engine {
 class Scheduler;
 
 class World {
-public:
+  public:
     explicit World(Scheduler& scheduler);
     ~World();
     World(const World&) = delete;
@@ -71,7 +71,7 @@ public:
     void on_reparent() { list_dirty_ = true; }
     Scheduler& scheduler() { return scheduler_; }
 
-private:
+  private:
     void set_hierarchy_flags(Object& o, bool parent_active, std::vector<Object*>& changed);
     void activate_component(Component& c);
     void disable_component(Component& c);

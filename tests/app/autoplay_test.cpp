@@ -234,7 +234,6 @@ TEST_F(YardDrive, StopsShortOfTrafficInItsLaneThenGoesRoundWhenItDoesNotMove) {
     double stopped_for = 0;
     on_frame_ = [&](double) {
         app::CarState s = state();
-        if (s.position.y > 14 && s.position.y < 24) fprintf(stderr, "DBG %.2f,%.2f h=%.2f,%.2f v=%.2f wait=%d\n", s.position.x, s.position.y, s.heading.x, s.heading.y, s.speed, pilot_.waiting_for_traffic());
         if (std::abs(s.speed) < 0.01f && s.position.y < 20) {
             stopped_for += kFrame;
             closest_stop = std::min(closest_stop, 20 - s.position.y);
@@ -242,7 +241,8 @@ TEST_F(YardDrive, StopsShortOfTrafficInItsLaneThenGoesRoundWhenItDoesNotMove) {
     };
     ASSERT_TRUE(drive_to({30, 40}, 60, traffic));
     EXPECT_FALSE(touched_);
-    EXPECT_GE(closest_stop, 1.8f + 0.5f + 2.0f) << "the bumper kept a gap";
+    // The car plans a 4-unit gap in front of its bumper and brakes into most of it.
+    EXPECT_GE(closest_stop, 1.8f + 0.5f + 3.0f) << "the bumper kept a gap";
     EXPECT_GT(stopped_for, 3.0) << "waited a while before going round";
     EXPECT_LT(off_road_, 6.0f);
 }

@@ -2,18 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The device's own rules, with no window: SDL answers calls on a missing window with an error
-// and changes nothing.
+// The device on SDL's software renderer drawing into a 640 x 360 surface, with no window:
+// SDL answers calls on a missing window with an error and changes nothing.
 struct Fixture {
+    Fixture() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        device = std::make_unique<app::DesktopDevice>(
+            nullptr, renderer, [this](std::string_view l) { lines.emplace_back(l); }, 7);
+    }
+    ~Fixture() {
+        device.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
     std::vector<std::string> lines;
-    app::DesktopDevice device{nullptr, nullptr,
-                              [this](std::string_view l) { lines.emplace_back(l); }, 7,
-                              /*window_mode_locked=*/false};
+    std::unique_ptr<app::DesktopDevice> device;
 };
 
 TEST(DesktopDevice, SettingsAreClampedToTheirRanges) {
@@ -23,26 +35,31 @@ TEST(DesktopDevice, SettingsAreClampedToTheirRanges) {
     for (Case c : {Case{-3, 0, 0, 0}, Case{2, 2, 2, 2},
                    Case{9, engine::kHighestQualityLevel, engine::kHighestVsyncCount, 9}}) {
         Fixture f;
-        f.device.set_quality_level(c.asked, true);
-        f.device.set_vsync_count(c.asked);
-        f.device.set_antialiasing(c.asked);
-        EXPECT_EQ(f.device.quality_level(), c.quality) << c.asked;
-        EXPECT_EQ(f.device.vsync_count(), c.vsync) << c.asked;
-        EXPECT_EQ(f.device.antialiasing(), c.antialiasing) << c.asked;
+        f.device->set_quality_level(c.asked, true);
+        f.device->set_vsync_count(c.asked);
+        f.device->set_antialiasing(c.asked);
+        EXPECT_EQ(f.device->quality_level(), c.quality) << c.asked;
+        EXPECT_EQ(f.device->vsync_count(), c.vsync) << c.asked;
+        EXPECT_EQ(f.device->antialiasing(), c.antialiasing) << c.asked;
     }
 }
 
-TEST(DesktopDevice, FullScreenIsWhatTheGameLastAskedFor) {
+TEST(DesktopDevice, RenderResolutionIsWhatTheGameDrawsAt) {
     Fixture f;
-    f.device.set_resolution(800, 600, true);
-    EXPECT_TRUE(f.device.fullscreen());
-    f.device.set_fullscreen(false);
-    EXPECT_FALSE(f.device.fullscreen());
+    EXPECT_EQ(f.device->render_resolution(), (engine::Resolution{640, 360}));
+    f.device->set_resolution(320, 180, true);
+    EXPECT_EQ(f.device->render_resolution(), (engine::Resolution{320, 180}));
+    EXPECT_TRUE(f.device->fullscreen());
+    f.device->set_resolution(0, 0, false);  // below 1 x 1: the size stays, the flag changes
+    EXPECT_EQ(f.device->render_resolution(), (engine::Resolution{320, 180}));
+    EXPECT_FALSE(f.device->fullscreen());
+    f.device->set_fullscreen(true);
+    EXPECT_TRUE(f.device->fullscreen());
 }
 
 TEST(DesktopDevice, RefusedLinkIsLoggedAndNotOpened) {
     Fixture f;
-    EXPECT_FALSE(f.device.open_url("javascript:alert(1)"));
+    EXPECT_FALSE(f.device->open_url("javascript:alert(1)"));
     ASSERT_EQ(f.lines.size(), 1u);
     EXPECT_EQ(f.lines[0].rfind("Link refused", 0), 0u) << f.lines[0];
 }
@@ -50,14 +67,14 @@ TEST(DesktopDevice, RefusedLinkIsLoggedAndNotOpened) {
 TEST(DesktopDevice, LowMemoryReachesTheSlotThenEveryWatcher) {
     Fixture f;
     std::vector<std::string> heard;
-    f.device.set_low_memory_handler([&] { heard.push_back("slot"); });
-    auto a = f.device.add_low_memory_handler([&] { heard.push_back("a"); });
-    f.device.add_low_memory_handler([&] { heard.push_back("b"); });
-    f.device.set_low_memory_handler([&] { heard.push_back("new slot"); });  // replaces the slot
-    f.device.raise_low_memory();
-    f.device.remove_low_memory_handler(a);
-    f.device.set_low_memory_handler(nullptr);
-    f.device.raise_low_memory();
+    f.device->set_low_memory_handler([&] { heard.push_back("slot"); });
+    auto a = f.device->add_low_memory_handler([&] { heard.push_back("a"); });
+    f.device->add_low_memory_handler([&] { heard.push_back("b"); });
+    f.device->set_low_memory_handler([&] { heard.push_back("new slot"); });  // replaces the slot
+    f.device->raise_low_memory();
+    f.device->remove_low_memory_handler(a);
+    f.device->set_low_memory_handler(nullptr);
+    f.device->raise_low_memory();
     EXPECT_EQ(heard, (std::vector<std::string>{"new slot", "a", "b", "b"}));
 }
 

@@ -46,12 +46,12 @@ TEST_P(RunnerExits, EndWithTheirCodeAndLine) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, RunnerExits,
     ::testing::Values(
-        ExitCase{"AllPassed", "launch\nexpect scene Alpha\nexpect text /Canvas/Menu/Title Hello\n", 0,
-                 "2 passed, 0 failed"},
-        ExitCase{"ACheckFailsButTheRestRun",
-                 "launch\nexpect scene Beta\nexpect scene Alpha\n", 1, "FAIL line 2: scene Beta / Alpha"},
-        ExitCase{"FailsAreCountedInTheClosingLine", "launch\nexpect scene Beta\nexpect scene Alpha\n", 1,
-                 "1 passed, 1 failed"},
+        ExitCase{"AllPassed", "launch\nexpect scene Alpha\nexpect text /Canvas/Menu/Title Hello\n",
+                 0, "2 passed, 0 failed"},
+        ExitCase{"ACheckFailsButTheRestRun", "launch\nexpect scene Beta\nexpect scene Alpha\n", 1,
+                 "FAIL line 2: scene Beta / Alpha"},
+        ExitCase{"FailsAreCountedInTheClosingLine",
+                 "launch\nexpect scene Beta\nexpect scene Alpha\n", 1, "1 passed, 1 failed"},
         ExitCase{"UnknownCommandStopsAtOnce", "launch\nfly away\nexpect scene Alpha\n", 2,
                  "ERROR line 2: unknown command: fly"},
         ExitCase{"LowMemoryTakesNoWords", "launch\nlow-memory now\n", 2,
@@ -68,35 +68,37 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"UnterminatedQuote", "launch\nexpect text /Canvas/Menu/Title \"Hello\n", 2,
                  "ERROR line 2: unterminated quote at column 32"},
         ExitCase{"LogChecksInOrder",
-                 "launch\nframes 1\nexpect-no-log nothing like this\nexpect-log-count nothing 0\n", 0,
-                 "2 passed, 0 failed"}),
+                 "launch\nframes 1\nexpect-no-log nothing like this\nexpect-log-count nothing 0\n",
+                 0, "2 passed, 0 failed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Runner, PrintsEveryLogLineAndQueryAnswers) {
-    Outcome o = run(
-        "launch\nframes 1\ncall Slider set_value 0.25\nprint field Slider value\n"
-        "expect-log-count \"Coroutine couldn't be started because the game object 'Popup' is inactive!\" 0\n");
+    Outcome o =
+        run("launch\nframes 1\ncall Slider set_value 0.25\nprint field Slider value\n"
+            "expect-log-count \"Coroutine couldn't be started because the game object 'Popup' is "
+            "inactive!\" 0\n");
     EXPECT_EQ(o.exit_code, 0) << o.output;
     EXPECT_TRUE(has_line(o.output, "= 0.25")) << o.output;
 }
 
 TEST(Runner, WaitUntilStopsWhenTheQueryAnswersAndFailsAtItsTimeout) {
     // The popup closes itself 2 s after it opens.
-    Outcome ok = run(
-        "launch\nclick /Canvas/Menu/Show\nexpect active /Canvas/Popup true\n"
-        "wait-until active /Canvas/Popup false 3\nexpect time 2\n");
+    Outcome ok =
+        run("launch\nclick /Canvas/Menu/Show\nexpect active /Canvas/Popup true\n"
+            "wait-until active /Canvas/Popup false 3\nexpect time 2\n");
     EXPECT_EQ(ok.exit_code, 0) << ok.output;
-    Outcome late = run(
-        "launch\nclick /Canvas/Menu/Show\nwait-until active /Canvas/Popup false 1\n");
+    Outcome late =
+        run("launch\nclick /Canvas/Menu/Show\nwait-until active /Canvas/Popup false 1\n");
     EXPECT_EQ(late.exit_code, 1) << late.output;
-    EXPECT_TRUE(has_line(late.output, "FAIL line 3: active /Canvas/Popup false / true")) << late.output;
+    EXPECT_TRUE(has_line(late.output, "FAIL line 3: active /Canvas/Popup false / true"))
+        << late.output;
 }
 
 TEST(Runner, TheStoreOutlivesARelaunchAndClassWideStateDoesNot) {
-    Outcome o = run(
-        "store set-int Coins 5\nlaunch\nexpect store Coins 5\nstore set-float Volume 0.7\n"
-        "relaunch\nexpect store Volume 0.7\nexpect store Missing absent\nstore delete Coins\n"
-        "expect store Coins absent\n");
+    Outcome o =
+        run("store set-int Coins 5\nlaunch\nexpect store Coins 5\nstore set-float Volume 0.7\n"
+            "relaunch\nexpect store Volume 0.7\nexpect store Missing absent\nstore delete Coins\n"
+            "expect store Coins absent\n");
     EXPECT_EQ(o.exit_code, 0) << o.output;
 }
 

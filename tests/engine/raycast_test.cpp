@@ -12,7 +12,7 @@ using namespace engine;
 
 // A camera at z = -10 looking along +z at a 1920 x 1080 screen, and boxes placed per case.
 class Raycast : public ::testing::Test {
-protected:
+  protected:
     Raycast() : rt(RunConfig{}) {
         Object& eye = rt.world().create_object("Eye");
         eye.transform().set_position({0, 0, -10});
