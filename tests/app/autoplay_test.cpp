@@ -241,7 +241,7 @@ TEST_F(YardDrive, StopsShortOfTrafficInItsLaneThenGoesRoundWhenItDoesNotMove) {
     };
     ASSERT_TRUE(drive_to({30, 40}, 60, traffic));
     EXPECT_FALSE(touched_);
-    // The car plans a 4-unit gap in front of its bumper and brakes into most of it.
+    // The car plans a 4-unit gap in front of its bumper and stops within a unit of it.
     EXPECT_GE(closest_stop, 1.8f + 0.5f + 3.0f) << "the bumper kept a gap";
     EXPECT_GT(stopped_for, 3.0) << "waited a while before going round";
     EXPECT_LT(off_road_, 6.0f);
