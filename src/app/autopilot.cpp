@@ -25,7 +25,9 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-float cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+float cross(glm::vec2 a, glm::vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 // Signed angle from `from` to `to`, positive turning from +z towards +x (a right turn).
 float angle_between(glm::vec2 from, glm::vec2 to) {
@@ -113,16 +115,17 @@ glm::vec2 Autopilot::point_ahead(float distance) const {
 
 float Autopilot::speed_limit_ahead(const Handling& handling) const {
     float limit = std::min(style_.cruise_speed, handling.max_speed);
-    float to_node = route_.size() < 2 ? 0
-                                      : glm::distance(route_[segment_], route_[segment_ + 1]) - along_;
+    float to_node =
+        route_.size() < 2 ? 0 : glm::distance(route_[segment_], route_[segment_ + 1]) - along_;
     for (size_t j = segment_ + 1; j + 1 < route_.size(); ++j) {
         glm::vec2 in = glm::normalize(route_[j] - route_[j - 1]);
         glm::vec2 out = glm::normalize(route_[j + 1] - route_[j]);
         float turn = std::abs(angle_between(in, out)) / (kPi / 2);  // 1 at a right angle
-        float corner = turn < 0.1f ? limit
-                                   : std::max(2.5f, style_.cruise_speed -
-                                                        (style_.cruise_speed - style_.corner_speed) *
-                                                            std::min(turn, 2.0f));
+        float corner =
+            turn < 0.1f
+                ? limit
+                : std::max(2.5f, style_.cruise_speed - (style_.cruise_speed - style_.corner_speed) *
+                                                           std::min(turn, 2.0f));
         limit = std::min(limit, approach_speed(corner, to_node, style_.comfort_brake));
         to_node += glm::distance(route_[j], route_[j + 1]);
     }
@@ -132,8 +135,7 @@ float Autopilot::speed_limit_ahead(const Handling& handling) const {
 }
 
 float Autopilot::traffic_limit(const CarState& car, const Handling& handling,
-                               std::span<const Obstacle> traffic,
-                               const Obstacle** blocker) const {
+                               std::span<const Obstacle> traffic, const Obstacle** blocker) const {
     float limit = INFINITY;
     *blocker = nullptr;
     for (const Obstacle& o : traffic) {

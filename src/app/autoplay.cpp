@@ -14,13 +14,17 @@ std::optional<std::pair<int, int>> parse_level_range(const std::string& text) {
     int a = 0, b = 0;
     char dash = 0, rest = 0;
     int n = std::sscanf(text.c_str(), "%d%c%d%c", &a, &dash, &b, &rest);
-    if (n == 1) b = a;
-    else if (n != 3 || dash != '-') return std::nullopt;
+    if (n == 1)
+        b = a;
+    else if (n != 3 || dash != '-')
+        return std::nullopt;
     if (a < 1 || b < a) return std::nullopt;
     return std::pair{a, b};
 }
 
-AutoplayRun run_autoplay(const AutoplayOptions& options) {
+namespace {
+
+AutoPlayer make_player(const AutoplayOptions& options) {
     RoadGraph roads;
     try {
         roads = RoadGraph::load(options.content_dir / "roads.json");
@@ -29,13 +33,24 @@ AutoplayRun run_autoplay(const AutoplayOptions& options) {
     }
     std::vector<int> levels;
     for (int l = options.first_level; l <= options.last_level; ++l) levels.push_back(l);
-    AutoPlayer player(std::move(roads), levels);
+    return AutoPlayer(std::move(roads), levels);
+}
 
+// A fresh game with the levels before the first chosen one already won.
+std::shared_ptr<engine::Store> fresh_store(const AutoplayOptions& options) {
     std::shared_ptr<engine::Store> store(engine::make_memory_store());
     if (options.first_level > 1) store->set_int("unlockLevel", options.first_level);
+    return store;
+}
+
+}  // namespace
+
+AutoplayRun run_autoplay(const AutoplayOptions& options) {
+    AutoPlayer player = make_player(options);
+    const size_t level_count = static_cast<size_t>(options.last_level - options.first_level + 1);
     engine::RunConfig config;
     config.content_dir = options.content_dir;
-    config.store = store;
+    config.store = fresh_store(options);
     config.seed = options.seed;
     engine::Runtime rt(config);
     try {
@@ -48,7 +63,7 @@ AutoplayRun run_autoplay(const AutoplayOptions& options) {
     auto start = clock::now();
     AutoplayRun run;
     // Room for every level to run out of patience, and for the menus between them.
-    const double limit = (player.give_up_after + 60) * static_cast<double>(levels.size());
+    const double limit = (player.give_up_after + 60) * static_cast<double>(level_count);
     double played = 0;
     while (!player.done() && played < limit) {
         rt.run_frame(options.frame_seconds);
@@ -58,6 +73,31 @@ AutoplayRun run_autoplay(const AutoplayOptions& options) {
     run.levels = player.reports();
     run.game_seconds = played;
     run.wall_seconds = std::chrono::duration<double>(clock::now() - start).count();
+    return run;
+}
+
+AutoplayRun run_autoplay_window(const AutoplayOptions& options, const WindowOptions& window) {
+    AutoPlayer player = make_player(options);
+    GameOptions game;
+    game.content_dir = options.content_dir;
+    game.data_dir = default_data_dir();  // the log file; the progress stays untouched
+    game.seed = options.seed;
+    game.skip_splash = true;
+    game.store = fresh_store(options);
+    double played = 0, done_at = -1;
+    game.after_frame = [&](engine::Runtime& rt) {
+        player.step(rt);
+        played = rt.clock().real_time();
+        if (player.done() && done_at < 0) done_at = played;
+        return done_at < 0 || played - done_at < 3;
+    };
+    auto start = std::chrono::steady_clock::now();
+    if (run_window(game, window) != 0) throw AutoplayError("the window could not be made");
+    AutoplayRun run;
+    run.levels = player.reports();
+    run.game_seconds = played;
+    run.wall_seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return run;
 }
 

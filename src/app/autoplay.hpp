@@ -1,6 +1,6 @@
 #pragma once
 // `curbside autoplay`: the game played from the menu through the chosen levels by the
-// AutoPlayer, headless and as fast as the machine runs, with a per-level report.
+// AutoPlayer, headless and as fast as the machine runs or in a window, with a per-level report.
 
 #include <filesystem>
 #include <iosfwd>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/autoplay_player.hpp"
+#include "app/window_game.hpp"
 
 namespace app {
 
@@ -36,6 +37,11 @@ std::optional<std::pair<int, int>> parse_level_range(const std::string& text);
 // Plays on a fresh in-memory store in which the levels up to the first chosen one are
 // unlocked. Throws AutoplayError when the content or its road graph cannot be loaded.
 AutoplayRun run_autoplay(const AutoplayOptions& options);
+
+// The same driver in a window, drawn live at normal speed: a demo. The window stays up for a
+// few seconds after the last result. Throws AutoplayError as run_autoplay does, and when the
+// window cannot be made.
+AutoplayRun run_autoplay_window(const AutoplayOptions& options, const WindowOptions& window);
 
 // The table of levels and the closing line "N passed, N failed". A chosen level that was never
 // reached (an earlier one failed) is not in the table.

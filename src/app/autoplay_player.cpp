@@ -1,3 +1,16 @@
+// Playing the game between frames.
+// Needs: the running game, the city's road graph, the levels to play.
+// Gives: button presses and vehicle inputs, one report per level played.
+// How: each step first looks for a dialog that is up - in the menu the consent, bonus and
+// information dialogs, then the driver showroom, the vehicle browser, the level selection and
+// the main menu; in a level the result dialogs, rating prompts, pause and objective dialogs -
+// and presses its button once it has been up for a player's reaction time. With no dialog up
+// in a level it drives: the target is the nearest active zone not yet reached; the route is
+// planned on the roads when the target changes (or the car has strayed) and kept to the right
+// lane; traffic and pedestrians are read from the scene every two seconds of game time and
+// followed every frame. Collisions are hard knocks (the speed falling faster than the brakes
+// can make it) and touches of a traffic body, each counted once however long it lasts.
+
 #include "app/autoplay_player.hpp"
 
 #include <cmath>
@@ -33,9 +46,13 @@ engine::Object* find(const std::string& path) {
     }
 }
 
-bool shown(engine::Object* o) { return o && o->active_in_hierarchy(); }
+bool shown(engine::Object* o) {
+    return o && o->active_in_hierarchy();
+}
 
-glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
+glm::vec2 flat(glm::vec3 v) {
+    return {v.x, v.z};
+}
 
 }  // namespace
 
@@ -163,7 +180,8 @@ void AutoPlayer::in_level(engine::Runtime& rt) {
         return;
     }
     if (game_now - entered_ > give_up_after) {
-        finish_level(false, time_left, "no result after " + std::to_string(int(give_up_after)) + " s");
+        finish_level(false, time_left,
+                     "no result after " + std::to_string(int(give_up_after)) + " s");
         return;
     }
     static const std::vector<std::pair<std::string, std::string>> dialogs = {
@@ -250,7 +268,8 @@ void AutoPlayer::drive(engine::Runtime& rt) {
         glm::vec2 at = flat(o->transform().position());
         obstacles.push_back({at, radius});
         glm::vec3 of = o->transform().forward();
-        glm::vec2 heading = glm::length(flat(of)) > 1e-4f ? glm::normalize(flat(of)) : glm::vec2(0, 1);
+        glm::vec2 heading =
+            glm::length(flat(of)) > 1e-4f ? glm::normalize(flat(of)) : glm::vec2(0, 1);
         // Traffic cars are 2 by 4 units, pedestrians 1 by 1.
         Footprint body{at, heading, radius > 1 ? glm::vec2(1, 2) : glm::vec2(0.5f, 0.5f)};
         if (overlap(ours, body)) knock = true;
@@ -273,7 +292,8 @@ void AutoPlayer::drive(engine::Runtime& rt) {
         auto centre = roads_.route(car.position, zone_at, car.heading);
         if (centre.empty()) centre = {car.position, zone_at};
         auto lane = keep_right(centre, kLaneOffset);
-        if (glm::distance(lane.front(), car.position) > 0.5f) lane.insert(lane.begin(), car.position);
+        if (glm::distance(lane.front(), car.position) > 0.5f)
+            lane.insert(lane.begin(), car.position);
         pilot_.set_route(std::move(lane));
         zone_at_ = zone_at;
         last_plan_ = game_now;

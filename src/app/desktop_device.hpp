@@ -8,7 +8,7 @@
 // through xdg-open; video through the player the window sets (the label clip); screen saver
 // control; the low-memory warning raised from SDL_APP_LOWMEMORY by the window loop.
 // Anti-aliasing is kept as a setting only (SDL's 2D renderer has no multisampling).
-// Full screen is the player's choice on the desktop (--fullscreen): a phone game asks for it
+// Full screen is the player's choice on the desktop (--fullscreen, F11): a phone game asks for it
 // at every start, so the game's requests are what fullscreen() answers but leave the window
 // as it is.
 

@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
         options.first_level = range->first;
         options.last_level = range->second;
         try {
-            app::AutoplayRun run = app::run_autoplay(options);
+            app::AutoplayRun run = autoplay_headless ? app::run_autoplay(options)
+                                                     : app::run_autoplay_window(options, window);
             app::print_report(std::cout, run.levels);
             return app::exit_code(options, run);
         } catch (const app::AutoplayError& e) {

@@ -84,7 +84,9 @@ RoadGraph RoadGraph::load(const std::filesystem::path& file) {
     }
 }
 
-void RoadGraph::add_node(std::string id, glm::vec2 at) { nodes_.push_back({std::move(id), at}); }
+void RoadGraph::add_node(std::string id, glm::vec2 at) {
+    nodes_.push_back({std::move(id), at});
+}
 
 void RoadGraph::add_edge(size_t a, size_t b) {
     assert(a < nodes_.size() && b < nodes_.size() && a != b);
@@ -94,7 +96,8 @@ void RoadGraph::add_edge(size_t a, size_t b) {
 std::optional<RoadGraph::Projection> RoadGraph::project(glm::vec2 p) const {
     std::optional<Projection> best;
     for (size_t i = 0; i < edges_.size(); ++i) {
-        glm::vec2 q = closest_on_segment(p, nodes_[edges_[i].first].at, nodes_[edges_[i].second].at);
+        glm::vec2 q =
+            closest_on_segment(p, nodes_[edges_[i].first].at, nodes_[edges_[i].second].at);
         float d = glm::distance(p, q);
         if (!best || d < best->distance) best = Projection{i, q, d};
     }

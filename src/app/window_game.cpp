@@ -59,8 +59,14 @@ std::string save_screenshot(SDL_Renderer* renderer, const std::filesystem::path&
     if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w < 1 || h < 1)
         return std::string("no picture to save: ") + SDL_GetError();
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0)
-        return std::string("cannot read the window's pixels: ") + SDL_GetError();
+    // Every pixel of the window, also the bars around a scaled render resolution.
+    int logical_w = 0, logical_h = 0;
+    SDL_RenderGetLogicalSize(renderer, &logical_w, &logical_h);
+    if (logical_w > 0) SDL_RenderSetLogicalSize(renderer, 0, 0);
+    int read =
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
+    if (logical_w > 0) SDL_RenderSetLogicalSize(renderer, logical_w, logical_h);
+    if (read != 0) return std::string("cannot read the window's pixels: ") + SDL_GetError();
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the window is opaque
     if (!write_png(file, w, h, pixels)) return "cannot write the file";
     return {};
@@ -135,7 +141,9 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
 
     engine::RunConfig config;
     config.content_dir = game.content_dir;
-    config.store = engine::open_sqlite_store(game.data_dir / "store.sqlite", write_log);
+    config.store = game.store
+                       ? game.store
+                       : engine::open_sqlite_store(game.data_dir / "store.sqlite", write_log);
     config.device = device;
     config.audio = audio;
     config.seed = game.seed;
@@ -175,12 +183,18 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) quit = true;
             if (e.type == SDL_APP_LOWMEMORY) device->raise_low_memory();
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                bool full = SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN;
+                SDL_SetWindowFullscreen(sdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                continue;  // the player's key, not the game's
+            }
             if (ads.handle(e)) continue;  // a test ad on screen takes the clicks and keys
             input.handle(e);
         }
         if (quit) break;
 
         rt.run_frame(dt);
+        if (game.after_frame && !game.after_frame(rt)) break;
         played += dt;
 
         if (options.screenshot && played >= options.screenshot_after) {

@@ -13,7 +13,8 @@ namespace app {
 struct WindowOptions {
     int width = 1280;  // pixels, landscape
     int height = 720;
-    bool fullscreen = false;  // the player's choice; the game's requests do not change it
+    // The player's choice (F11 switches it in play); the game's requests do not change it.
+    bool fullscreen = false;
     // Saves a PNG of the window after `screenshot_after` seconds of play, then quits.
     std::optional<std::filesystem::path> screenshot;
     double screenshot_after = 1;

@@ -1,8 +1,8 @@
 // The autoplay driver: the road graph and its routes, the steering controller driving a real
 // vehicle through the physics of a small yard, and the whole game played headless.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,8 +14,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "app/autoplay.hpp"
 #include "app/autopilot.hpp"
+#include "app/autoplay.hpp"
 #include "app/road_graph.hpp"
 #include "engine/object.hpp"
 #include "engine/rigidbody.hpp"
@@ -28,11 +28,14 @@ extern char** environ;
 
 namespace {
 
-const std::filesystem::path kYard = std::filesystem::path(CURBSIDE_SOURCE_DIR) / "tests/app/autoplay_content";
+const std::filesystem::path kYard =
+    std::filesystem::path(CURBSIDE_SOURCE_DIR) / "tests/app/autoplay_content";
 
 // A T of roads: Gate (0,0) north to Corner (0,40), which leads east to Depot (30,40) and west
 // to Shed (-30,40); Island-Reef far away, unconnected.
-app::RoadGraph yard_roads() { return app::RoadGraph::load(kYard / "roads.json"); }
+app::RoadGraph yard_roads() {
+    return app::RoadGraph::load(kYard / "roads.json");
+}
 
 TEST(RoadGraphFile, BadFilesAreRefusedWithTheFaultNamed) {
     struct Case {
@@ -44,8 +47,10 @@ TEST(RoadGraphFile, BadFilesAreRefusedWithTheFaultNamed) {
         {"{\"edges\": []}", "\"nodes\" must be a list"},
         {"{\"nodes\": []}", "\"edges\" must be a list"},
         {"{\"nodes\": [{\"id\": \"A\"}], \"edges\": []}", "needs an \"id\" and an \"at\""},
-        {"{\"nodes\": [{\"id\": \"A\", \"at\": [1]}], \"edges\": []}", "node A: \"at\" must be [x, z]"},
-        {"{\"nodes\": [{\"id\": \"A\", \"at\": [0, 0]}, {\"id\": \"A\", \"at\": [1, 0]}], \"edges\": []}",
+        {"{\"nodes\": [{\"id\": \"A\", \"at\": [1]}], \"edges\": []}",
+         "node A: \"at\" must be [x, z]"},
+        {"{\"nodes\": [{\"id\": \"A\", \"at\": [0, 0]}, {\"id\": \"A\", \"at\": [1, 0]}], "
+         "\"edges\": []}",
          "node A named twice"},
         {"{\"nodes\": [{\"id\": \"A\", \"at\": [0, 0]}], \"edges\": [[\"A\", \"B\"]]}",
          "unknown node B"},
@@ -125,9 +130,9 @@ TEST(Footprints, OverlapByTheirTurnedRectangles) {
         app::Footprint other;
         bool overlaps;
     } cases[] = {
-        {{{0, 3.5f}, {0, 1}, {0.9f, 1.8f}}, true},   // bumper to bumper, just touching
+        {{{0, 3.5f}, {0, 1}, {0.9f, 1.8f}}, true},  // bumper to bumper, just touching
         {{{0, 3.7f}, {0, 1}, {0.9f, 1.8f}}, false},
-        {{{1.9f, 0}, {1, 0}, {0.5f, 1}}, true},      // a car across, beside the door
+        {{{1.9f, 0}, {1, 0}, {0.5f, 1}}, true},  // a car across, beside the door
         {{{2.1f, 0}, {1, 0}, {0.5f, 1}}, false},
         {{{1.6f, 2.5f}, {0.7071f, 0.7071f}, {0.5f, 0.5f}}, false},  // a turned box off the corner
         {{{1.1f, 2.0f}, {0.7071f, 0.7071f}, {0.5f, 0.5f}}, true},
