@@ -14,16 +14,14 @@
 #include <iostream>
 #include <memory>
 
-#include "app/ad_overlay.hpp"
 #include "app/desktop_device.hpp"
 #include "app/drawing_size.hpp"
+#include "app/frame_painter.hpp"
 #include "app/mixer_audio.hpp"
 #include "app/png_writer.hpp"
 #include "app/sdl_input.hpp"
 #include "app/text_renderer.hpp"
-#include "app/ui_painter.hpp"
 #include "app/window_clip_screen.hpp"
-#include "app/world_painter.hpp"
 #include "engine/scene_def.hpp"
 #include "engine/store_sqlite.hpp"
 #include "engine/ui.hpp"
@@ -32,8 +30,7 @@ namespace app {
 
 namespace {
 
-constexpr SDL_Color kGround{58, 62, 68, 255};  // asphalt, under every shape
-constexpr double kLongestFrame = 0.25;         // seconds; a stalled window does not jump ahead
+constexpr double kLongestFrame = 0.25;  // seconds; a stalled window does not jump ahead
 
 // SDL's subsystems for the lifetime of the window.
 struct SdlSession {
@@ -151,20 +148,10 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
     rt.log().add_sink(write_log);
 
     InputRouter input(rt.input());
-    WorldPainter world_painter(sdl.renderer, text);
-    UiPainter ui_painter(sdl.renderer, text);
-    AdOverlay ads(sdl.renderer, text);
+    FramePainter painter(sdl.renderer, text);
+    AdOverlay& ads = painter.ads();
     rt.ui().set_screen_size([&] { return drawing_size(sdl.renderer); });
-    rt.set_render([&] {
-        SDL_SetRenderDrawColor(sdl.renderer, kGround.r, kGround.g, kGround.b, kGround.a);
-        SDL_RenderClear(sdl.renderer);
-        TopDownCamera camera = follow_player(rt.world(), drawing_size(sdl.renderer));
-        camera.shake = device->shake_offset();
-        world_painter.draw(rt.world(), camera);
-        ui_painter.draw(rt);
-        ads.draw(seconds_now());
-        text.end_frame();
-    });
+    rt.set_render([&] { painter.draw(rt, device->shake_offset(), seconds_now()); });
 
     try {
         rt.launch(game.skip_splash ? 1 : 0);

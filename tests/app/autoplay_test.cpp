@@ -304,6 +304,29 @@ TEST(Autoplay, ALaterRangeStartsAtItsFirstLevelAndGoesThroughTheMenu) {
     EXPECT_EQ(app::exit_code(options, run), 0);
 }
 
+TEST(Autoplay, ALevelThatIsNotCompletedEndsTheRunAsFailed) {
+    // The shipped city with a road graph that leads nowhere near its zones: the driver heads
+    // for a far-away road and the countdown runs out.
+    std::filesystem::path content = testing::TempDir() + "autoplay_lost_city";
+    std::filesystem::remove_all(content);
+    std::filesystem::copy(CURBSIDE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    std::ofstream(content / "roads.json", std::ios::trunc)
+        << R"({"nodes": [{"id": "A", "at": [500, 500]}, {"id": "B", "at": [520, 500]}],
+              "edges": [["A", "B"]]})";
+    app::AutoplayOptions options;
+    options.content_dir = content;
+    options.first_level = 1;
+    options.last_level = 2;
+    app::AutoplayRun run = app::run_autoplay(options);
+    ASSERT_EQ(run.levels.size(), 1u) << "level 2 is not played after level 1 failed";
+    EXPECT_FALSE(run.levels[0].passed);
+    EXPECT_EQ(run.levels[0].note, "failed");
+    EXPECT_EQ(run.levels[0].time_left, 0);
+    EXPECT_NEAR(run.levels[0].seconds, 300, 1) << "the countdown ran out";
+    EXPECT_EQ(app::exit_code(options, run), 1);
+    std::filesystem::remove_all(content);
+}
+
 // Runs the game's binary; answers its exit status and what it printed.
 std::pair<int, std::string> run_binary(std::vector<std::string> args) {
     std::string out_file = testing::TempDir() + "autoplay_out.txt";
