@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ads/ads_service.hpp"
+#include "app/game_picture.hpp"
 #include "app/scenario_ads.hpp"
 #include "app/scenario_player.hpp"
 #include "app/scenario_refs.hpp"
@@ -270,6 +271,10 @@ std::vector<Value> Runner::arguments(const std::vector<TypeDesc>& params, Words 
     return out;
 }
 
+// The commands that drive the game. One beyond the scenario language of the design notes:
+//   screenshot FILE  draws the game as it is now, exactly as the window would (the same
+//                    painters), offscreen at the display resolution, and writes a PNG; a
+//                    relative FILE goes into $CURBSIDE_SHOT_DIR, else /tmp. It checks nothing.
 void Runner::run_command(const std::string& cmd, Words args) {
     auto need = [&](size_t n) {
         if (args.size() != n) error(cmd + " takes " + std::to_string(n) + " words");
@@ -425,6 +430,12 @@ void Runner::run_command(const std::string& cmd, Words args) {
         }
     } else if (cmd == "ad") {
         ad_command(args);
+    } else if (cmd == "screenshot") {
+        need(1);
+        Resolution display = device_->display_resolution();
+        std::filesystem::path file = app::screenshot_path(args[0]);
+        std::string why = app::save_game_picture(game(), {display.width, display.height}, file);
+        if (!why.empty()) error("screenshot " + file.string() + ": " + why);
     } else if (cmd == "low-memory") {
         need(0);
         game();

@@ -10,6 +10,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -31,6 +32,10 @@ namespace app {
 namespace {
 
 constexpr double kLongestFrame = 0.25;  // seconds; a stalled window does not jump ahead
+
+// Taken while the program's statics are made, before main: the start the first frame's log
+// line counts from (the loader's own work before it is not in the figure).
+const auto kProcessStart = std::chrono::steady_clock::now();
 
 // SDL's subsystems for the lifetime of the window.
 struct SdlSession {
@@ -164,6 +169,7 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
     double played = 0;  // real seconds of frames run
     double last = seconds_now();
     double dt = frame_goal;
+    bool presented_once = false;
     for (bool quit = false; !quit;) {
         input.set_window_height(static_cast<int>(drawing_size(sdl.renderer).y));
         SDL_Event e;
@@ -192,6 +198,12 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
             return 1;
         }
         SDL_RenderPresent(sdl.renderer);
+        if (!presented_once) {
+            presented_once = true;
+            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - kProcessStart);
+            rt.log().write("First frame drawn after " + std::to_string(ms.count()) + " ms");
+        }
         if (game.quit_after && played >= *game.quit_after) break;
 
         double now = seconds_now();
