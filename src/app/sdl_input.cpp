@@ -24,6 +24,8 @@ std::optional<Key> key_from_sdl(SDL_Keycode key) {
             return Key::Return;
         case SDLK_SPACE:
             return Key::Space;
+        case SDLK_TAB:
+            return Key::Tab;
         default:
             return std::nullopt;
     }

@@ -85,6 +85,16 @@ void UiPainter::draw_object(engine::Runtime& rt, engine::Object& o, float scale,
     }
 
     for (size_t i = 0; i < o.child_count(); ++i) draw_object(rt, *o.child(i), scale, window_h);
+
+    // The keyboard focus (Tab, then Return presses it): a ring over the button and its label.
+    if (button && button == rt.ui().focused()) {
+        const float t = std::max(3.0f, 4 * scale);
+        const Color ring{1, 0.9f, 0.2f, 1};
+        fill({r.x - t, r.y - t, r.w + 2 * t, t}, ring);
+        fill({r.x - t, r.y + r.h, r.w + 2 * t, t}, ring);
+        fill({r.x - t, r.y, t, r.h}, ring);
+        fill({r.x + r.w, r.y, t, r.h}, ring);
+    }
 }
 
 }  // namespace app

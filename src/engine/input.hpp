@@ -47,6 +47,7 @@ enum class Key {
     X,
     Y,
     Z,
+    Tab,
     Count
 };
 

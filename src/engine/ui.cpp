@@ -82,8 +82,55 @@ static void drag_slider(Slider& slider, const ScreenRect& rect, glm::vec2 p) {
     slider.set_value(slider.min_value + t * (slider.max_value - slider.min_value));
 }
 
+bool Ui::reachable(Button& b) const {
+    if (!b.interactable || !b.is_active_and_enabled()) return false;
+    auto rect = rect_of(b.object());
+    if (!rect) return false;
+    Object* top = hit({rect->x + rect->w / 2, rect->y + rect->h / 2});
+    for (Object* o = top; o; o = o->parent())
+        if (Button* owner = o->get_component<Button>()) return owner == &b;
+    return false;
+}
+
+std::vector<Button*> Ui::reachable_buttons() const {
+    std::vector<std::pair<int, Object*>> canvases;
+    for (Object* root : rt_.world().roots())
+        if (auto* c = root->get_component<Canvas>(); c && root->active_in_hierarchy())
+            canvases.emplace_back(c->sort_order, root);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](auto& a, auto& b) { return a.first < b.first; });
+    std::vector<Button*> out;
+    std::function<void(Object&)> walk = [&](Object& o) {
+        if (!o.active_in_hierarchy() || o.destroy_pending()) return;
+        if (Button* b = o.get_component<Button>(); b && reachable(*b)) out.push_back(b);
+        for (size_t i = 0; i < o.child_count(); ++i) walk(*o.child(i));
+    };
+    for (auto& [order, root] : canvases) walk(*root);
+    return out;
+}
+
+void Ui::dispatch_keys() {
+    Input& in = rt_.input();
+    if (!in.key_down(Key::Tab) && !in.key_down(Key::Return)) return;
+    Button* current = focused_.get();
+    if (current && !reachable(*current)) current = nullptr;
+    if (in.key_down(Key::Return) && current) {
+        current->press();
+        return;
+    }
+    auto buttons = reachable_buttons();
+    if (buttons.empty()) {
+        focused_ = {};
+        return;
+    }
+    auto it = std::find(buttons.begin(), buttons.end(), current);
+    Button* next = (it == buttons.end() || it + 1 == buttons.end()) ? buttons.front() : *(it + 1);
+    focused_ = next->ref<Button>();
+}
+
 void Ui::dispatch_pointer() {
     Input& in = rt_.input();
+    dispatch_keys();
     glm::vec2 p = in.pointer_position();
     Object* over = hit(p);
     in.set_pointer_over_widget(over != nullptr);

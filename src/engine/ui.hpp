@@ -4,7 +4,9 @@
 // Gives: a press and release on the same button clicks it; a press on a slider drags its
 // value; whether the pointer is over a widget. The widget hit is the topmost raycast target
 // (an image or a button) under the pointer; it clicks the nearest button at or above it when
-// that button is interactable.
+// that button is interactable. Keyboard: Tab moves the focus to the next button a press could
+// reach (active, interactable, not covered at its centre), in drawing order; Return presses the
+// focused one (or, with none focused, focuses the first).
 
 #include <functional>
 #include <optional>
@@ -29,12 +31,18 @@ class Ui {
 
     std::optional<ScreenRect> rect_of(const Object& o) const;  // none outside any canvas
     Object* hit(glm::vec2 point) const;                        // topmost raycast target
+    Button* focused() const { return focused_.get(); }  // for the window's focus ring
 
   private:
     Runtime& rt_;
     std::function<glm::vec2()> screen_size_;
     ComponentRef<Button> pressed_;
     ComponentRef<Slider> dragging_;
+    ComponentRef<Button> focused_;
+
+    void dispatch_keys();
+    bool reachable(Button& b) const;
+    std::vector<Button*> reachable_buttons() const;
 };
 
 }  // namespace engine
