@@ -42,7 +42,7 @@ engine::Routine LetterTyping::StartTextAnimation(int32_t loopLength) {
     // 64 bits: a target near the int range's top still ends.
     for (int64_t count = 0; count <= loopLength; count += kStep) {
         if (engine::Text* label = MyText.get())
-            label->text = "+" + std::to_string(count) + " Coins added";
+            label->text = std::string("+").append(std::to_string(count)).append(" Coins added");
         if (SoundManager_Script* sound = SoundManager_Script::alive()) sound->CoinsAddedSound();
         co_await engine::wait_seconds(kWaitBetweenSteps);
     }
