@@ -21,7 +21,10 @@ inline constexpr SDL_Color kGround{58, 62, 68, 255};  // asphalt, under every sh
 class FramePainter {
   public:
     FramePainter(SDL_Renderer* renderer, TextRenderer& text)
-        : renderer_(renderer), text_(text), world_(renderer, text), ui_(renderer, text),
+        : renderer_(renderer),
+          text_(text),
+          world_(renderer, text),
+          ui_(renderer, text),
           ads_(renderer, text) {}
 
     // `shake`: pixels added to the world's points; `now`: real seconds, for the ads.

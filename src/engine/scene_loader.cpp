@@ -84,9 +84,9 @@ class Reader {
         if (depth > kMaxDepth)
             fail(file_, parent_path, "", "objects nested deeper than " + std::to_string(kMaxDepth));
         if (!j.is_object()) fail(file_, parent_path, "", "an object must be a JSON object");
-        std::string name = j.value("name", std::string());
         if (j.contains("name") && !j["name"].is_string())
             fail(file_, parent_path, "name", "expected a string");
+        std::string name = j.value("name", std::string());
         std::string path = parent_path + "/" + name;
 
         ObjectDef def;

@@ -196,6 +196,8 @@ TEST_P(LoadErrors, NameFileObjectAndFieldAndNothingComesToLife) {
 }
 
 const BadContent bad_content[] = {
+    {"ObjectNameNotAString", R"([{"name": "A", "children": [{"name": [1]}]}])",
+     "scenes/inline.json: /A: name", "expected a string"},
     {"UnknownComponentType",
      R"([{"name": "A", "children": [{"name": "B", "components": [{"type": "TestNope"}]}]}])",
      "scenes/inline.json: /A/B: TestNope", "unknown component type TestNope"},

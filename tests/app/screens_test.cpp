@@ -1,0 +1,265 @@
+// The real menus and level 1, driven by the scripts in tests/scenarios/screens through the
+// program and drawn by their `screenshot` command at the display's 1920 x 1080, checked pixel
+// by pixel where the scenes put their widgets and shapes.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "png_reading.hpp"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using png_test::Picture;
+using png_test::Pixel;
+
+// Runs `curbside scenario SCRIPT` with its output in `output`; answers the exit code (-1 when
+// it did not exit normally).
+int run_scenario(const fs::path& script, const fs::path& output) {
+    std::vector<std::string> args = {CURBSIDE_BINARY, "scenario", script.string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, output.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+fs::path scripts() {
+    return fs::path(CURBSIDE_SOURCE_DIR) / "tests" / "scenarios" / "screens";
+}
+
+// The pictures go where CURBSIDE_SHOT_DIR says, and stay there; else into a folder of this
+// process beside the program in the build tree, removed afterwards.
+struct ShotDir {
+    fs::path path;
+    bool keep = false;
+};
+
+ShotDir choose_shot_dir() {
+    const char* dir = std::getenv("CURBSIDE_SHOT_DIR");
+    if (dir && *dir) return {dir, true};
+    return {fs::path(CURBSIDE_BINARY).parent_path() / ("screens_" + std::to_string(getpid()))};
+}
+
+struct Rect {
+    int x, y, w, h;  // 1920 x 1080 pixels, y down
+};
+
+int count_pixels(const Picture& pic, Rect r, const std::function<bool(Pixel)>& which) {
+    int n = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+        for (int x = r.x; x < r.x + r.w; ++x) n += which(pic.at(x, y));
+    return n;
+}
+
+bool dark(Pixel p) {
+    return p.r < 100 && p.g < 100 && p.b < 100;
+}
+
+bool white(Pixel p) {
+    return p.r > 200 && p.g > 200 && p.b > 200;
+}
+
+const Pixel kGround{58, 62, 68, 255};      // the window's asphalt, where no shape is
+const Pixel kButton{255, 143, 10, 255};    // ButtonFace tinted 1, 0.75, 0.2
+const Pixel kYellow{255, 191, 51, 255};    // ButtonFace untinted
+const Pixel kPanel{242, 242, 230, 255};    // the Panel sprite
+const Pixel kBanner{240, 240, 235, 255};   // the test banner in the top slot
+const Pixel kSky{133, 182, 207, 255};      // the main menu's backdrop
+const Pixel kRoad{64, 64, 69, 255};        // level 1's streets
+const Pixel kPlayerCar{217, 51, 51, 255};  // the pizza scooter's box, 0.85, 0.2, 0.2
+const Pixel kDimmed{25, 25, 27, 255};      // the road under the dialog's 0.6 black veil
+
+class Screens : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        shots = choose_shot_dir();
+        fs::create_directories(shot_dir());
+        setenv("CURBSIDE_SHOT_DIR", shot_dir().c_str(), 1);
+        for (const char* script : {"menu_screens", "level_in_play"})
+            exit_codes[script] = run_scenario(scripts() / (std::string(script) + ".scn"),
+                                              shot_dir() / (std::string(script) + ".out"));
+        for (const char* shot :
+             {"menu", "vehicle_browser", "driver_carousel", "level_objective", "level_in_play"})
+            if (fs::exists(shot_dir() / (std::string(shot) + ".png")))
+                pictures[shot] = png_test::read(shot_dir() / (std::string(shot) + ".png"));
+    }
+    static void TearDownTestSuite() {
+        if (!shots.keep) {
+            fs::remove_all(shot_dir());
+            unsetenv("CURBSIDE_SHOT_DIR");
+        }
+    }
+    void SetUp() override {
+        for (auto& [script, code] : exit_codes)
+            ASSERT_EQ(code, 0) << script << ".scn failed; its output is in "
+                               << (shot_dir() / (script + ".out"));
+    }
+
+    static const Picture& picture(const std::string& shot) {
+        static const Picture none;
+        auto it = pictures.find(shot);
+        if (it == pictures.end()) {
+            ADD_FAILURE() << "no " << shot << ".png";
+            return none;
+        }
+        return it->second;
+    }
+
+    struct Spot {
+        const char* what;
+        int x, y;
+        Pixel colour;
+    };
+    static void expect_spots(const std::string& shot, const std::vector<Spot>& spots) {
+        const Picture& pic = picture(shot);
+        if (pic.width != 1920 || pic.height != 1080) return;
+        for (const Spot& s : spots) {
+            Pixel p = pic.at(s.x, s.y);
+            EXPECT_NEAR(p.r, s.colour.r, 3) << shot << ": " << s.what;
+            EXPECT_NEAR(p.g, s.colour.g, 3) << shot << ": " << s.what;
+            EXPECT_NEAR(p.b, s.colour.b, 3) << shot << ": " << s.what;
+        }
+    }
+
+    static const fs::path& shot_dir() { return shots.path; }
+
+    static inline ShotDir shots;
+    static inline std::map<std::string, int> exit_codes;
+    static inline std::map<std::string, Picture> pictures;
+};
+
+TEST_F(Screens, EveryScreenIsAFullDrawnPicture) {
+    for (const char* shot :
+         {"menu", "vehicle_browser", "driver_carousel", "level_objective", "level_in_play"}) {
+        const Picture& pic = picture(shot);
+        ASSERT_EQ(pic.width, 1920) << shot;
+        ASSERT_EQ(pic.height, 1080) << shot;
+        std::set<uint32_t> colours;
+        for (int y = 0; y < pic.height; y += 8)
+            for (int x = 0; x < pic.width; x += 8) {
+                Pixel p = pic.at(x, y);
+                colours.insert((uint32_t{p.r} << 16) | (p.g << 8) | p.b);
+            }
+        EXPECT_GE(colours.size(), 6u) << shot;
+    }
+    // Each screen shows something of its own, not the first one again.
+    EXPECT_NE(picture("menu").rgba, picture("vehicle_browser").rgba);
+    EXPECT_NE(picture("vehicle_browser").rgba, picture("driver_carousel").rgba);
+    EXPECT_NE(picture("level_objective").rgba, picture("level_in_play").rgba);
+}
+
+TEST_F(Screens, MainMenuHasItsButtonsOnTheBackdropUnderTheBanner) {
+    // Play (740, 430, 440 x 150) and Settings (500, 650, 300 x 110) on the 1920 x 1080 canvas.
+    expect_spots("menu", {
+                             {"the test banner in the top slot", 960, 20, kBanner},
+                             {"the backdrop", 300, 800, kSky},
+                             {"Play, off its label", 760, 445, kButton},
+                             {"Settings, off its label", 510, 660, kButton},
+                             {"the backdrop right of Play", 1200, 505, kSky},
+                         });
+    const Picture& pic = picture("menu");
+    if (pic.width != 1920) return;
+    EXPECT_GT(count_pixels(pic, {740, 430, 440, 150}, dark), 300) << "the Play label";
+}
+
+TEST_F(Screens, VehicleBrowserShowsTheShownCarOnItsTurntable) {
+    // The camera is on the origin with no player in the menu: 27 pixels a unit (40 units up
+    // the window), so the turntable at z 5 is 135 pixels above the middle.
+    expect_spots("vehicle_browser", {
+                                        {"the golf cart on the turntable", 960, 405, kPanel},
+                                        {"beside the cart", 1060, 405, kGround},
+                                        {"Start", 1550, 930, kButton},
+                                        {"the next-vehicle button", 1530, 480, kButton},
+                                        {"the test banner in the top slot", 960, 20, kBanner},
+                                    });
+}
+
+TEST_F(Screens, DriverCarouselShowsTheThreeDriversOnTheRing) {
+    // The ring turns about z 10 (270 pixels from the top) with a radius of 3 units: Max at
+    // the front (0 degrees), Rosa at 120 and Vince at 240.
+    expect_spots("driver_carousel", {
+                                        {"Max", 1040, 270, kPlayerCar},
+                                        {"Rosa", 919, 199, {51, 115, 217, 255}},
+                                        {"Vince", 919, 340, {64, 179, 77, 255}},
+                                        {"the ring's middle", 960, 270, kGround},
+                                    });
+}
+
+TEST_F(Screens, ObjectiveDialogStandsOverTheLevelWithItsText) {
+    // The panel is 360, 220, 1200 x 640; its label 420, 348, 1080 x 320; OK 810, 720, 300 x 110.
+    expect_spots("level_objective", {
+                                        {"the panel", 400, 260, kPanel},
+                                        {"the panel under the label", 960, 690, kPanel},
+                                        {"OK", 820, 730, kYellow},
+                                        {"the street behind the veil", 100, 100, kDimmed},
+                                    });
+    const Picture& pic = picture("level_objective");
+    if (pic.width != 1920) return;
+    EXPECT_GT(count_pixels(pic, {420, 348, 1080, 320}, dark), 300) << "the objective's text";
+    // No text strays onto the panel beside or below the label.
+    EXPECT_EQ(count_pixels(pic, {362, 348, 56, 320}, dark), 0) << "left of the label";
+    EXPECT_EQ(count_pixels(pic, {1502, 348, 56, 320}, dark), 0) << "right of the label";
+    EXPECT_EQ(count_pixels(pic, {362, 668, 1196, 50}, dark), 0) << "under the label";
+}
+
+TEST_F(Screens, LevelInPlayCentresTheCityOnThePlayersVehicle) {
+    expect_spots("level_in_play",
+                 {
+                     {"the player's vehicle at the middle", 960, 540, kPlayerCar},
+                     {"the street below the vehicle", 960, 600, kRoad},
+                     {"where the dialog stood: the street", 960, 300, kRoad},
+                     {"a block left of the street", 300, 500, {128, 140, 158, 255}},
+                     {"a block right of it", 1500, 500, {158, 140, 122, 255}},
+                     {"the pause button", 1800, 100, kYellow},
+                 });
+    const Picture& pic = picture("level_in_play");
+    if (pic.width != 1920) return;
+    EXPECT_GT(count_pixels(pic, {860, 40, 200, 80}, white), 100) << "the countdown";
+}
+
+// A screenshot that cannot be taken stops the script with an error, and leaves no file.
+TEST(ScreenshotCommand, FailsTheScriptWhenNoPictureCanBeSaved) {
+    struct Case {
+        const char* what;
+        std::string script;
+    };
+    fs::path dir = fs::temp_directory_path() / ("curbside_shot_test_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::vector<Case> cases = {
+        {"before the game runs", "screenshot " + (dir / "early.png").string() + "\n"},
+        {"into a missing folder",
+         "launch Menu\nscreenshot " + (dir / "missing" / "menu.png").string() + "\n"},
+        {"with no file named", "launch Menu\nscreenshot\n"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir / "case.scn") << c.script;
+        EXPECT_EQ(run_scenario(dir / "case.scn", dir / "case.out"), 2) << c.what;
+    }
+    EXPECT_FALSE(fs::exists(dir / "early.png"));
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+    fs::remove_all(dir);
+}
+
+}  // namespace
