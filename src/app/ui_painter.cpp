@@ -29,15 +29,8 @@ void UiPainter::fill(SDL_FRect r, Color c) {
 }
 
 void UiPainter::draw(engine::Runtime& rt) {
-    std::vector<std::pair<int, engine::Object*>> canvases;
-    for (engine::Object* root : rt.world().roots())
-        if (auto* c = root->get_component<engine::Canvas>();
-            c && root->active_in_hierarchy() && !root->destroy_pending())
-            canvases.emplace_back(c->sort_order, root);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](auto& a, auto& b) { return a.first < b.first; });
     const glm::vec2 screen = rt.ui().screen_size();
-    for (auto& [order, root] : canvases) {
+    for (engine::Object* root : rt.ui().screen_canvases()) {
         auto* canvas = root->get_component<engine::Canvas>();
         float scale =
             canvas->reference_resolution.y > 0 ? screen.y / canvas->reference_resolution.y : 1.0f;

@@ -16,19 +16,37 @@ glm::vec2 Ui::screen_size() const {
     return {static_cast<float>(r.width), static_cast<float>(r.height)};
 }
 
+// The canvas of an object, found by its exact type: this runs for many objects every frame,
+// where a cast per component would cost more than the rest of the frame loop. Nothing derives
+// from Canvas.
+static const Canvas* canvas_of(const Object& o) {
+    for (auto& c : o.components())
+        if (typeid(*c) == typeid(Canvas) && !c->destroyed())
+            return static_cast<const Canvas*>(c.get());
+    return nullptr;
+}
+
+// The outermost canvas at or above `o`: it fills the screen, whether or not it is a root (a
+// screen's own canvas may sit under a stage object that is not UI).
+static const Object* screen_canvas_of(const Object& o) {
+    const Object* found = nullptr;
+    for (const Object* a = &o; a; a = a->parent())
+        if (canvas_of(*a)) found = a;
+    return found;
+}
+
 std::optional<ScreenRect> Ui::rect_of(const Object& o) const {
-    if (auto* canvas = o.get_component<Canvas>(); canvas && !o.parent()) {
+    const Object* screen = screen_canvas_of(o);
+    if (!screen) return std::nullopt;
+    if (screen == &o) {
         glm::vec2 s = screen_size();
         return ScreenRect{0, 0, s.x, s.y};
     }
-    if (!o.parent()) return std::nullopt;
     auto parent = rect_of(*o.parent());
     if (!parent) return std::nullopt;
     const UiRect* r = o.get_component<UiRect>();
     if (!r) return parent;
-    const Object* top = &o;
-    while (top->parent()) top = top->parent();
-    const Canvas* canvas = top->get_component<Canvas>();
+    const Canvas* canvas = canvas_of(*screen);
     float scale = canvas && canvas->reference_resolution.y > 0
                       ? screen_size().y / canvas->reference_resolution.y
                       : 1.0f;
@@ -39,30 +57,31 @@ std::optional<ScreenRect> Ui::rect_of(const Object& o) const {
     return ScreenRect{x0, y0, x1 - x0, y1 - y0};
 }
 
-// The canvas of a root, found by its exact type: this runs for every root every frame, where a
-// cast per component would cost more than the rest of the frame loop. Nothing derives from
-// Canvas.
-static const Canvas* canvas_of(const Object& root) {
-    for (auto& c : root.components())
-        if (typeid(*c) == typeid(Canvas) && !c->destroyed())
-            return static_cast<const Canvas*>(c.get());
-    return nullptr;
+std::vector<Object*> Ui::screen_canvases() const {
+    std::vector<std::pair<int, Object*>> canvases;
+    std::function<void(Object&)> walk = [&](Object& o) {
+        if (!o.active_in_hierarchy() || o.destroy_pending()) return;
+        if (const Canvas* c = canvas_of(o)) {
+            canvases.emplace_back(c->sort_order, &o);
+            return;  // a canvas inside it is part of it
+        }
+        for (size_t i = 0; i < o.child_count(); ++i) walk(*o.child(i));
+    };
+    for (Object* root : rt_.world().roots()) walk(*root);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](auto& a, auto& b) { return a.first < b.first; });
+    std::vector<Object*> out;
+    for (auto& [order, o] : canvases) out.push_back(o);
+    return out;
 }
 
 Object* Ui::hit(glm::vec2 point) const {
     // Canvases by sort order (stable: hierarchy order for ties); inside one, later is on top.
-    std::vector<std::pair<int, Object*>> canvases;
-    for (Object* root : rt_.world().roots())
-        if (const Canvas* c = root->active_in_hierarchy() ? canvas_of(*root) : nullptr)
-            canvases.emplace_back(c->sort_order, root);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](auto& a, auto& b) { return a.first < b.first; });
     Object* top = nullptr;
     std::function<void(Object&, const ScreenRect&)> walk = [&](Object& o,
                                                                const ScreenRect& parent) {
         if (!o.active_in_hierarchy() || o.destroy_pending()) return;
-        ScreenRect rect = parent;
-        if (o.parent()) rect = rect_of(o).value_or(parent);
+        ScreenRect rect = rect_of(o).value_or(parent);
         if (rect.contains(point)) {
             const Image* img = o.get_component<Image>();
             bool target = (img && img->enabled() && img->raycast_target) ||
@@ -72,7 +91,7 @@ Object* Ui::hit(glm::vec2 point) const {
         for (size_t i = 0; i < o.child_count(); ++i) walk(*o.child(i), rect);
     };
     glm::vec2 s = screen_size();
-    for (auto& [order, root] : canvases) walk(*root, ScreenRect{0, 0, s.x, s.y});
+    for (Object* canvas : screen_canvases()) walk(*canvas, ScreenRect{0, 0, s.x, s.y});
     return top;
 }
 
@@ -93,19 +112,13 @@ bool Ui::reachable(Button& b) const {
 }
 
 std::vector<Button*> Ui::reachable_buttons() const {
-    std::vector<std::pair<int, Object*>> canvases;
-    for (Object* root : rt_.world().roots())
-        if (auto* c = root->get_component<Canvas>(); c && root->active_in_hierarchy())
-            canvases.emplace_back(c->sort_order, root);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](auto& a, auto& b) { return a.first < b.first; });
     std::vector<Button*> out;
     std::function<void(Object&)> walk = [&](Object& o) {
         if (!o.active_in_hierarchy() || o.destroy_pending()) return;
         if (Button* b = o.get_component<Button>(); b && reachable(*b)) out.push_back(b);
         for (size_t i = 0; i < o.child_count(); ++i) walk(*o.child(i));
     };
-    for (auto& [order, root] : canvases) walk(*root);
+    for (Object* canvas : screen_canvases()) walk(*canvas);
     return out;
 }
 

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -32,6 +33,9 @@ class Ui {
     std::optional<ScreenRect> rect_of(const Object& o) const;  // none outside any canvas
     Object* hit(glm::vec2 point) const;                        // topmost raycast target
     Button* focused() const { return focused_.get(); }  // for the window's focus ring
+    // The active canvases that fill the screen (the outermost canvas of each UI tree, root or
+    // not), by sort order, ties in hierarchy order: later is drawn on top.
+    std::vector<Object*> screen_canvases() const;
 
   private:
     Runtime& rt_;
