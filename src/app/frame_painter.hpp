@@ -2,7 +2,8 @@
 // One picture of the running game, the same in the window and in a scenario's screenshot.
 // Needs: an SDL renderer (a window's, or a software one on a surface) and a TextRenderer on
 // it, both outliving the painter.
-// Gives: the ground, the world from above around the player, the UI, then the simulated ads
+// Gives: the ground, the world from above around the player (or a stage through its camera),
+// the UI, then the simulated ads
 // on top; the ads' overlay also takes the window's clicks and keys (ads()).
 
 #include <SDL.h>

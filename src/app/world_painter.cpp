@@ -40,4 +40,29 @@ void WorldPainter::draw(const engine::World& world, const TopDownCamera& camera)
     }
 }
 
+engine::Color WorldPainter::look_of(const engine::Shape& shape) {
+    engine::Color c = shape.color;
+    if (shape.sprite) {
+        const engine::Color& s = shape.sprite->color;
+        c = {c.r * s.r, c.g * s.g, c.b * s.b, c.a * s.a};
+    }
+    return c;
+}
+
+void WorldPainter::fill(const std::vector<glm::vec2>& convex, engine::Color c) {
+    if (convex.size() < 3 || c.a <= 0) return;
+    SDL_Color colour{to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
+    vertices_.clear();
+    indices_.clear();
+    for (glm::vec2 w : convex) vertices_.push_back({{w.x, w.y}, colour, {0, 0}});
+    for (int i = 1; i + 1 < static_cast<int>(vertices_.size()); ++i)
+        indices_.insert(indices_.end(), {0, i, i + 1});
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
+}
+
+void WorldPainter::draw_stage(const engine::World& world, const StageCamera& camera) {
+    for (const StagePolygon& p : stage_polygons(world, camera)) fill(p.hull, look_of(*p.shape));
+}
+
 }  // namespace app

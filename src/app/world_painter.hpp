@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "app/stage_view.hpp"
 #include "app/text_renderer.hpp"
 #include "app/world_view.hpp"
 
@@ -13,8 +14,12 @@ class WorldPainter {
   public:
     WorldPainter(SDL_Renderer* renderer, TextRenderer& text) : renderer_(renderer), text_(text) {}
     void draw(const engine::World& world, const TopDownCamera& camera);
+    // A 3D stage through its camera (stage_view.hpp), far shapes first.
+    void draw_stage(const engine::World& world, const StageCamera& camera);
 
   private:
+    void fill(const std::vector<glm::vec2>& convex, engine::Color c);
+    static engine::Color look_of(const engine::Shape& shape);
     SDL_Renderer* renderer_;
     TextRenderer& text_;
     std::vector<SDL_Vertex> vertices_;  // reused every frame

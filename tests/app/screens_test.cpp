@@ -196,14 +196,16 @@ TEST_F(Screens, VehicleBrowserShowsTheShownCarOnItsTurntable) {
                                     });
 }
 
-TEST_F(Screens, DriverCarouselShowsTheThreeDriversOnTheRing) {
-    // The ring turns about z 10 (270 pixels from the top) with a radius of 3 units: Max at
-    // the front (0 degrees), Rosa at 120 and Vince at 240.
+TEST_F(Screens, DriverCarouselShowsTheThreeDriversThroughTheShowroomCamera) {
+    // The camera looks along -x at the ring (radius 3 about x 0, z 10) from x 9: Max at the
+    // front in the middle, Rosa (120 degrees) behind on the right, Vince (240) on the left,
+    // smaller for being farther away; the ground shows between them.
     expect_spots("driver_carousel", {
-                                        {"Max", 1040, 270, kPlayerCar},
-                                        {"Rosa", 919, 199, {51, 115, 217, 255}},
-                                        {"Vince", 919, 340, {64, 179, 77, 255}},
-                                        {"the ring's middle", 960, 270, kGround},
+                                        {"Max", 959, 460, kPlayerCar},
+                                        {"Rosa", 1249, 402, {51, 115, 217, 255}},
+                                        {"Vince", 669, 402, {64, 179, 77, 255}},
+                                        {"between Vince and Max", 814, 402, kGround},
+                                        {"between Max and Rosa", 1100, 402, kGround},
                                     });
 }
 
