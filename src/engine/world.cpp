@@ -123,7 +123,7 @@ void World::activate_component(Component& c) {
         c.enable_called_ = true;
         if (!c.started_ && !c.start_queued_) {
             c.start_queued_ = true;
-            pending_start_.push_back(&c);
+            pending_start_.push_back(c.weak_from_this());
         }
         c.onEnable();
     }
@@ -226,10 +226,13 @@ void World::end_of_frame() {
         pending_destroy_.clear();
         for (auto& o : objects)
             if (!o->destroyed_) finish_destroy(*o, o->live_);
-        // While `components` and `objects` still hold them: what was enabled this frame and
-        // then destroyed must leave the start queue before its memory goes.
-        std::erase_if(pending_start_, [](Component* c) { return c->destroyed_; });
     }
+    // What was enabled this frame and then destroyed leaves the start queue (the queue holds
+    // weak references: a scene unload frees components without going through it).
+    std::erase_if(pending_start_, [](const std::weak_ptr<Component>& w) {
+        auto c = w.lock();
+        return !c || c->destroyed_;
+    });
 }
 
 void World::unload_scene() {
@@ -317,7 +320,10 @@ void World::run_start_phase() {
     while (!pending_start_.empty()) {
         auto batch = std::move(pending_start_);
         pending_start_.clear();
-        for (Component* c : batch) {
+        for (auto& weak : batch) {
+            std::shared_ptr<Component> held = weak.lock();
+            Component* c = held.get();
+            if (!c) continue;
             c->start_queued_ = false;
             if (c->started_ || !runs_this_frame(c)) continue;
             c->started_ = true;

@@ -82,7 +82,7 @@ class World {
     Scheduler& scheduler_;
     std::vector<std::shared_ptr<Object>> scene_roots_;
     std::vector<std::shared_ptr<Object>> kept_roots_;
-    std::vector<Component*> pending_start_;
+    std::vector<std::weak_ptr<Component>> pending_start_;
     std::vector<std::shared_ptr<Object>> pending_destroy_;
     std::vector<std::shared_ptr<Component>> pending_component_destroy_;
     std::vector<Component*> frame_list_;  // every component, hierarchy order
