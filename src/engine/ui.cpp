@@ -20,9 +20,11 @@ glm::vec2 Ui::screen_size() const {
 // where a cast per component would cost more than the rest of the frame loop. Nothing derives
 // from Canvas.
 static const Canvas* canvas_of(const Object& o) {
-    for (auto& c : o.components())
-        if (typeid(*c) == typeid(Canvas) && !c->destroyed())
-            return static_cast<const Canvas*>(c.get());
+    for (auto& c : o.components()) {
+        const Component& component = *c;
+        if (typeid(component) == typeid(Canvas) && !component.destroyed())
+            return static_cast<const Canvas*>(&component);
+    }
     return nullptr;
 }
 
