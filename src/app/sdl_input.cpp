@@ -103,6 +103,12 @@ void InputRouter::button(const SDL_ControllerButtonEvent& e) {
         case SDL_CONTROLLER_BUTTON_START:
             hold(Key::Escape, PadStart, down);
             break;
+        case SDL_CONTROLLER_BUTTON_X:  // the buttons on screen: next one, as Tab
+            hold(Key::Tab, PadX, down);
+            break;
+        case SDL_CONTROLLER_BUTTON_Y:  // press the focused one, as Return
+            hold(Key::Return, PadY, down);
+            break;
         default:
             break;
     }

@@ -56,6 +56,8 @@ class InputRouter {
         PadStart = 1 << 6,
         TriggerRight = 1 << 7,
         TriggerLeft = 1 << 8,
+        PadX = 1 << 9,
+        PadY = 1 << 10,
     };
     void hold(engine::Key key, Holder holder, bool down);
     void release_all();

@@ -125,6 +125,8 @@ TEST(InputRouter, ControllerSticksTriggersAndButtonsAreKeys) {
         {"A", [](Feed& f) { f.pad_button(SDL_CONTROLLER_BUTTON_A, true); }, Key::Up},
         {"B", [](Feed& f) { f.pad_button(SDL_CONTROLLER_BUTTON_B, true); }, Key::Escape},
         {"start", [](Feed& f) { f.pad_button(SDL_CONTROLLER_BUTTON_START, true); }, Key::Escape},
+        {"X", [](Feed& f) { f.pad_button(SDL_CONTROLLER_BUTTON_X, true); }, Key::Tab},
+        {"Y", [](Feed& f) { f.pad_button(SDL_CONTROLLER_BUTTON_Y, true); }, Key::Return},
     };
     for (const Case& c : cases) {
         Feed f;
