@@ -66,6 +66,32 @@ std::vector<glm::vec2> convex_hull(std::vector<glm::vec2> p) {
     return hull;
 }
 
+// The faces of the solid in local space, each a loop of corners with its outward normal.
+struct LocalFace {
+    std::vector<glm::vec3> corners;
+    glm::vec3 normal;
+};
+
+std::vector<LocalFace> local_faces(const engine::Shape& s) {
+    const float hx = s.size.x / 2, hz = s.size.y / 2, h = s.height;
+    std::vector<LocalFace> out;
+    if (s.kind == engine::ShapeKind::Box) {
+        out.push_back({{{-hx, h, -hz}, {hx, h, -hz}, {hx, h, hz}, {-hx, h, hz}}, {0, 1, 0}});
+        out.push_back({{{-hx, 0, -hz}, {hx, 0, -hz}, {hx, h, -hz}, {-hx, h, -hz}}, {0, 0, -1}});
+        out.push_back({{{-hx, 0, hz}, {hx, 0, hz}, {hx, h, hz}, {-hx, h, hz}}, {0, 0, 1}});
+        out.push_back({{{-hx, 0, -hz}, {-hx, 0, hz}, {-hx, h, hz}, {-hx, h, -hz}}, {-1, 0, 0}});
+        out.push_back({{{hx, 0, -hz}, {hx, 0, hz}, {hx, h, hz}, {hx, h, -hz}}, {1, 0, 0}});
+        return out;
+    }
+    LocalFace top{{}, {0, 1, 0}};
+    for (int i = 0; i < 12; ++i) {
+        float a = static_cast<float>(i) * 3.14159265f / 6;
+        top.corners.push_back({hx * std::cos(a), h, hz * std::sin(a)});
+    }
+    out.push_back(top);
+    return out;
+}
+
 }  // namespace
 
 std::vector<StagePolygon> stage_polygons(const engine::World& world, const StageCamera& camera) {
@@ -84,7 +110,21 @@ std::vector<StagePolygon> stage_polygons(const engine::World& world, const Stage
         }
         if (behind || points.empty()) continue;
         auto centre = camera.project(t.transform_point({0, shape->height / 2, 0}));
-        out.push_back({shape, centre ? centre->z : 0, convex_hull(std::move(points))});
+        StagePolygon polygon{shape, centre ? centre->z : 0, convex_hull(std::move(points)), {}};
+        for (const LocalFace& face : local_faces(*shape)) {
+            glm::vec3 normal = glm::normalize(t.rotation() * face.normal);
+            glm::vec3 middle{0, 0, 0};
+            for (glm::vec3 c : face.corners) middle += t.transform_point(c);
+            middle /= static_cast<float>(face.corners.size());
+            if (glm::dot(normal, camera.position - middle) <= 0) continue;  // turned away
+            StageFace drawn{{}, 0.6f + 0.4f * std::max(0.0f, normal.y)};
+            for (glm::vec3 c : face.corners)
+                if (auto p = camera.project(t.transform_point(c)))
+                    drawn.points.push_back({p->x, p->y});
+            if (drawn.points.size() == face.corners.size())
+                polygon.faces.push_back(std::move(drawn));
+        }
+        out.push_back(std::move(polygon));
     }
     std::stable_sort(out.begin(), out.end(), [](const StagePolygon& a, const StagePolygon& b) {
         return a.depth > b.depth;

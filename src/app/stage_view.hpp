@@ -3,7 +3,9 @@
 // Needs: the active main camera (engine::Camera::find_main) and the visible Shapes.
 // Gives: each shape as a solid seen in perspective, far ones first: a box is the block of its
 // footprint and height, a circle the cylinder of its diameters and height; the silhouette is the
-// convex hull of the solid's corners projected on the window.
+// convex hull of the solid's corners projected on the window, and the faces turned to the
+// camera are shaded by how they face the light from above (a solid is convex, so they never
+// overlap each other).
 // How: corners go to camera space by the camera's inverse rotation, then to the window by the
 // vertical field of view and the window's aspect; anything behind the near plane is left out.
 
@@ -31,10 +33,16 @@ struct StageCamera {
     std::optional<glm::vec3> project(glm::vec3 world) const;
 };
 
+struct StageFace {
+    std::vector<glm::vec2> points;  // window pixels, convex, in order
+    float shade = 1;                // 1 for a top, less for sides: light from above
+};
+
 struct StagePolygon {
     const engine::Shape* shape;
     float depth;                  // of the shape's centre, for drawing far ones first
-    std::vector<glm::vec2> hull;  // window pixels, convex, in order
+    std::vector<glm::vec2> hull;  // the whole silhouette: window pixels, convex, in order
+    std::vector<StageFace> faces;  // the faces turned to the camera, drawn over the silhouette
 };
 
 // Every visible shape in front of the camera, far ones first.

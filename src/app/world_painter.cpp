@@ -62,7 +62,14 @@ void WorldPainter::fill(const std::vector<glm::vec2>& convex, engine::Color c) {
 }
 
 void WorldPainter::draw_stage(const engine::World& world, const StageCamera& camera) {
-    for (const StagePolygon& p : stage_polygons(world, camera)) fill(p.hull, look_of(*p.shape));
+    for (const StagePolygon& p : stage_polygons(world, camera)) {
+        engine::Color c = look_of(*p.shape);
+        // The silhouette in a round solid's side colour; a block's sides are faces of their own.
+        const float shade = p.shape->kind == engine::ShapeKind::Circle ? 0.85f : 0.6f;
+        fill(p.hull, {c.r * shade, c.g * shade, c.b * shade, c.a});
+        for (const StageFace& f : p.faces)
+            fill(f.points, {c.r * f.shade, c.g * f.shade, c.b * f.shade, c.a});
+    }
 }
 
 }  // namespace app

@@ -185,11 +185,12 @@ TEST_F(Screens, MainMenuHasItsButtonsOnTheBackdropUnderTheBanner) {
 }
 
 TEST_F(Screens, VehicleBrowserShowsTheShownCarOnItsTurntable) {
-    // The camera is on the origin with no player in the menu: 27 pixels a unit (40 units up
-    // the window), so the turntable at z 5 is 135 pixels above the middle.
+    // The stage camera looks down at the turntable: the golf cart's top in its own colour, its
+    // sides darker below it, the ground around it.
     expect_spots("vehicle_browser", {
-                                        {"the golf cart on the turntable", 960, 405, kPanel},
-                                        {"beside the cart", 1060, 405, kGround},
+                                        {"the golf cart's top", 960, 405, kPanel},
+                                        {"the golf cart's side", 960, 560, {145, 145, 138, 255}},
+                                        {"beside the cart", 1300, 405, kGround},
                                         {"Start", 1550, 930, kButton},
                                         {"the next-vehicle button", 1530, 480, kButton},
                                         {"the test banner in the top slot", 960, 20, kBanner},
@@ -199,11 +200,12 @@ TEST_F(Screens, VehicleBrowserShowsTheShownCarOnItsTurntable) {
 TEST_F(Screens, DriverCarouselShowsTheThreeDriversThroughTheShowroomCamera) {
     // The camera looks along -x at the ring (radius 3 about x 0, z 10) from x 9: Max at the
     // front in the middle, Rosa (120 degrees) behind on the right, Vince (240) on the left,
-    // smaller for being farther away; the ground shows between them.
+    // smaller for being farther away; the ground shows between them. The camera is below the
+    // drivers' tops, so what shows is their round sides, in their colours a little darkened.
     expect_spots("driver_carousel", {
-                                        {"Max", 959, 460, kPlayerCar},
-                                        {"Rosa", 1249, 402, {51, 115, 217, 255}},
-                                        {"Vince", 669, 402, {64, 179, 77, 255}},
+                                        {"Max", 959, 460, {184, 43, 43, 255}},
+                                        {"Rosa", 1249, 402, {43, 98, 184, 255}},
+                                        {"Vince", 669, 402, {54, 152, 65, 255}},
                                         {"between Vince and Max", 814, 402, kGround},
                                         {"between Max and Rosa", 1100, 402, kGround},
                                     });
