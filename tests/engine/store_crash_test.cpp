@@ -182,21 +182,7 @@ void report(int fd, uint32_t record) {
     }
 }
 
-std::string integrity_check(const fs::path& file) {
-    sqlite3* db = nullptr;
-    std::string verdict = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
-            sqlite3_step(s) == SQLITE_ROW)
-            verdict = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        else
-            verdict = sqlite3_errmsg(db);
-        sqlite3_finalize(s);
-    }
-    sqlite3_close(db);
-    return verdict;
-}
+using store_test::integrity_check;
 
 struct Kill {
     uint64_t started = 0;   // the last save the child started (or the one it went on from)

@@ -57,21 +57,7 @@ struct Case {
     Want want;
 };
 
-std::string integrity_check(const fs::path& file) {
-    sqlite3* db = nullptr;
-    std::string verdict = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
-            sqlite3_step(s) == SQLITE_ROW)
-            verdict = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        else
-            verdict = sqlite3_errmsg(db);
-        sqlite3_finalize(s);
-    }
-    sqlite3_close(db);
-    return verdict;
-}
+using store_test::integrity_check;
 
 // A real store file of several pages, closed cleanly, and a "-wal" that belongs to it: one
 // more committed purchase (XPCoins 5000, unlockedCars0, 30, 60, 90 rewritten), taken while the

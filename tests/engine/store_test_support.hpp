@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "engine/store.hpp"
 
 namespace store_test {
@@ -56,6 +58,23 @@ inline std::string read_file(const std::filesystem::path& p) {
 inline void write_file(const std::filesystem::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+// SQLite's own verdict on a store file ("ok", or what it found), read without changing it.
+inline std::string integrity_check(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    std::string verdict = "cannot open";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
+            verdict = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        else
+            verdict = sqlite3_errmsg(db);
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return verdict;
 }
 
 }  // namespace store_test
