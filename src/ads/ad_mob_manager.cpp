@@ -318,12 +318,23 @@ void AdMobManager::give_reward() {
 
 // --- registration ----------------------------------------------------------------------------
 
+// An SDK ad object as a scenario reads it: the ad unit it was made for, or none.
+static std::string handle_text(const engine::AdHandle& ad) {
+    return ad ? ad.ad_unit_id() : "none";
+}
+
 static const engine::Register<AdMobManager> registration("AdMobManager", [](auto& t) {
     t.static_member("adManager", &AdMobManager::adManager);
+    t.text_field("RewardHandle", &AdMobManager::RewardHandle,
+                 [](const AdCallback& c) { return std::string(c ? "set" : "none"); });
     t.field("interID", &AdMobManager::interID);
     t.field("bannerID", &AdMobManager::bannerID);
     t.field("BigBannerID", &AdMobManager::BigBannerID);
     t.field("rewardedID", &AdMobManager::rewardedID);
+    t.text_field("interstitial", &AdMobManager::interstitial, handle_text);
+    t.text_field("bannerView", &AdMobManager::bannerView, handle_text);
+    t.text_field("largeBannerView", &AdMobManager::largeBannerView, handle_text);
+    t.text_field("rewardedAd", &AdMobManager::rewardedAd, handle_text);
     t.enum_field("bannerStatus", &AdMobManager::bannerStatus, {"Showing", "Hiding"});
     t.enum_field("largeBannerStatus", &AdMobManager::largeBannerStatus, {"Showing", "Hiding"});
     t.field("consent", &AdMobManager::consent);

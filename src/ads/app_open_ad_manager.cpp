@@ -112,6 +112,9 @@ void AppOpenAdManager::ShowAdIfAvailable() {
 static const engine::Register<AppOpenAdManager> registration("AppOpenAdManager", [](auto& t) {
     t.field("AppOpenID", &AppOpenAdManager::AppOpenID);
     t.static_member("instance", &AppOpenAdManager::instance);
+    t.text_field("ad", &AppOpenAdManager::ad, [](const engine::AppOpenAd& ad) {
+        return ad ? ad.ad_unit_id() : std::string("none");  // the ad unit it came from
+    });
     t.field("isShowingAd", &AppOpenAdManager::isShowingAd);
     t.field("firstRunOnly", &AppOpenAdManager::firstRunOnly);
     t.field("appOpenIndex", &AppOpenAdManager::appOpenIndex);

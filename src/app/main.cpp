@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -14,6 +15,8 @@
 #include "app/window_game.hpp"
 
 int main(int argc, char** argv) {
+    // Line by line even into a pipe: what was printed must not be lost if the process dies.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     CLI::App cli{"Curbside: a driving game of pick-ups and drop-offs in a city"};
     app::GameOptions game;
     app::WindowOptions window;
@@ -82,11 +85,14 @@ int main(int argc, char** argv) {
     }
 
     if (scenario->parsed()) {
-        std::ifstream in(script_file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
+        std::string why;
+        auto text = scenario::read_script_file(script_file, why);
+        if (!text) {
+            std::cerr << "curbside: cannot read the script " << script_file << ": " << why << "\n";
+            return 2;
+        }
         scenario::Runner runner({content, verbose}, std::cout);
-        return runner.run(text.str());
+        return runner.run(*text);
     }
 
     if (synth->parsed()) {

@@ -159,6 +159,8 @@ std::string Runner::query(Words words) {
         if (!t) error("unknown class " + words[1]);
         const OpInfo* op = t->op(words[2], words.size() - 3);
         if (!op) error("no operation " + words[2] + " on " + words[1]);
+        if (!op->class_wide)
+            error(words[1] + "." + words[2] + " needs a component (use call on a reference)");
         if (op->result.kind == Kind::None) error(words[1] + "." + words[2] + " answers nothing");
         auto args = arguments(op->params, words.subspan(3));
         return value_text(op->invoke(nullptr, args), op->result);

@@ -103,9 +103,11 @@ void Runner::execute(const Line& line) {
             check_command(cmd, args);
         else
             run_command(cmd, args);
-    } catch (const BadReference& e) {
-        error(e.what());
-    } catch (const LoadError& e) {
+    } catch (const ScriptError&) {
+        throw;
+    } catch (const std::exception& e) {
+        // Whatever a command runs into (a bad reference, bad content, a clock moved past what
+        // it can show, a value of the wrong type) ends the script with its line.
         error(e.what());
     }
 }
@@ -150,7 +152,7 @@ void Runner::setup_command(const std::string& cmd, Words args) {
     } else if (cmd == "frame-time") {
         need(1);
         auto v = parse_double(args[0]);
-        if (!v || *v <= 0) error("bad frame time: " + args[0]);
+        if (!v || !(*v > 0) || !std::isfinite(*v)) error("bad frame time: " + args[0]);
         frame_time_ = *v;
     } else if (cmd == "clock") {
         if (args.empty()) error("clock needs set or advance");
@@ -244,9 +246,14 @@ void Runner::frames(int n) {
     for (int i = 0; i < n; ++i) frame();
 }
 
-int Runner::frames_for(double seconds) const {
-    int n = static_cast<int>(std::ceil(seconds / frame_time_ - 1e-9));
-    return n < 1 ? 1 : n;
+int Runner::frames_for(double seconds) {
+    const double n = std::ceil(seconds / frame_time_ - 1e-9);
+    // A count no command can run (a wait of 1e10 s, or any wait after frame-time 1e-300)
+    // is refused rather than cut short.
+    if (!(n <= kMaxFrames))
+        error(format_number(seconds) + " s at " + format_number(frame_time_) +
+              " s a frame is more than " + std::to_string(kMaxFrames) + " frames");
+    return n < 1 ? 1 : static_cast<int>(n);
 }
 
 std::vector<Value> Runner::arguments(const std::vector<TypeDesc>& params, Words words) {
@@ -404,6 +411,8 @@ void Runner::run_command(const std::string& cmd, Words args) {
         }
         const OpInfo* op = type->op(args[1], args.size() - 2);
         if (!op) error("no operation " + args[1] + " on " + type->name);
+        if (!c && !op->class_wide)
+            error(type->name + "." + args[1] + " needs a component (use call on a reference)");
         auto values = arguments(op->params, args.subspan(2));
         Value answer = op->invoke(c, values);
         if (op->result.kind != Kind::None) out_ << "= " << value_text(answer, op->result) << "\n";
@@ -570,7 +579,8 @@ void Runner::check_command(const std::string& cmd, Words args) {
             fail(join(parts->query) + " " + parts->value, found);
     } else if (cmd == "print") {
         if (args.empty()) error("print needs a query");
-        out_ << "= " << query(args) << "\n";
+        const std::string answer = query(args);  // an error here starts its own line
+        out_ << "= " << answer << "\n";
     } else if (cmd == "expect-log") {
         std::string text = join(args);
         size_t i = log_cursor_;

@@ -55,7 +55,9 @@ class Runner {
     void end_run();
     void frame();
     void frames(int n);
-    int frames_for(double seconds) const;
+    // Frames that last at least `seconds` (at least one); throws ScriptError past kMaxFrames.
+    int frames_for(double seconds);
+    static constexpr int kMaxFrames = 2'147'483'647;  // as many as `frames N` can ask
     engine::Runtime& game();
     [[noreturn]] void error(const std::string& reason);
     void fail(const std::string& expected, const std::string& found);

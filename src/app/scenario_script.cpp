@@ -8,8 +8,12 @@
 #include "app/scenario_script.hpp"
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <system_error>
 
 namespace scenario {
@@ -155,6 +159,23 @@ std::optional<double> parse_duration(std::string_view text) {
     return total;
 }
 
+std::optional<std::string> read_script_file(const std::filesystem::path& file, std::string& why) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(file.c_str(), "rb"), std::fclose);
+    if (!f) {
+        why = std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[1 << 14];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) text.append(buffer, n);
+    if (std::ferror(f.get())) {
+        why = errno ? std::strerror(errno) : "read error";
+        return std::nullopt;
+    }
+    return text;
+}
+
 std::optional<ClockSetting> parse_clock_set(std::span<const std::string> args) {
     if (args.size() != 2 || args[1].empty()) return std::nullopt;
     const std::string_view t = args[0];
@@ -184,15 +205,38 @@ std::optional<ExpectParts> split_expect(std::span<const std::string> args) {
     return ExpectParts{{args.begin(), args.end() - 1}, args.back()};
 }
 
+namespace {
+
+// Text from the script or the game as one line of the report: control bytes (a terminal's
+// escape sequences, a carriage return) are shown as \xHH rather than acted on.
+std::string printable(std::string_view text) {
+    static const char* kHex = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 void Report::fail(int line, std::string_view expected, std::string_view found) {
     ++failed_;
-    out_ << "FAIL line " << line << ": " << expected << " / " << found << '\n';
+    out_ << "FAIL line " << line << ": " << printable(expected) << " / " << printable(found)
+         << '\n';
 }
 
 void Report::error(int line, std::string_view reason) {
     has_error_ = true;
     // The runner exits right after this; the line must not wait in a buffer.
-    out_ << "ERROR line " << line << ": " << reason << std::endl;
+    out_ << "ERROR line " << line << ": " << printable(reason) << std::endl;
 }
 
 std::string Report::closing_line() const {

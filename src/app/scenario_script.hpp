@@ -2,6 +2,7 @@
 // The text side of a scenario script: lines and words, durations, clock settings, and the
 // report of checks and errors with the runner's exit code. Nothing here needs a running game.
 
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -33,6 +34,11 @@ struct ScriptError : std::runtime_error {
 // quotes a backslash is an ordinary character. "" is an empty word. Line ends may be LF or
 // CRLF, and a leading UTF-8 byte-order mark is ignored. Throws ScriptError.
 std::vector<Line> parse_script(std::string_view text);
+
+// The whole text of a script file; nullopt with `why` set when it cannot be opened or a read
+// fails part way (a folder, no read permission, an I/O error), so that an unreadable script is
+// never run as an empty one.
+std::optional<std::string> read_script_file(const std::filesystem::path& file, std::string& why);
 
 // Seconds in a `clock advance` duration: units d, h, m, s, each at most once and in that
 // order (90s, 25h, 2d, 1h30m, 1d2h3m4s, 1.5h), or a plain number of seconds (2.5). Numbers

@@ -32,6 +32,7 @@ struct FieldInfo {
     TypeDesc type;
     std::function<Value(const Component&)> get;
     std::function<void(Component&, const Value&)> set;  // Value already of `type`
+    bool read_only = false;  // run-time state shown as text; set throws ValueTypeError
 };
 
 struct OpInfo {
@@ -39,6 +40,7 @@ struct OpInfo {
     std::vector<TypeDesc> params;
     TypeDesc result;                                                  // Kind::None for void
     std::function<Value(Component*, std::span<const Value>)> invoke;  // args of `params` types
+    bool class_wide = false;  // invoke takes no component (nullptr); otherwise it needs one
 };
 
 struct StaticInfo {
@@ -235,6 +237,20 @@ class TypeBuilder {
         return *this;
     }
 
+    // Run-time state with no scene form (an SDK ad handle, a callback, a time span), read as
+    // the text `text` makes of it; never written, never copied with the component.
+    template <class M, class F>
+    TypeBuilder& text_field(std::string name, M T::*member, F text) {
+        info_.fields.push_back(
+            {std::move(name), TypeDesc{Kind::String},
+             [member, text](const Component& c) {
+                 return Value(text(static_cast<const T&>(c).*member));
+             },
+             [](Component&, const Value&) { throw ValueTypeError("read only (run-time state)"); },
+             true});
+        return *this;
+    }
+
     template <class E>
     TypeBuilder& enum_field(std::string name, E T::*member, std::vector<std::string> names) {
         field(std::move(name), member);
@@ -261,6 +277,7 @@ class TypeBuilder {
         info_.ops.push_back(make_op<R, A...>(std::move(name), [fn](Component*, auto&&... a) {
             return fn(std::forward<decltype(a)>(a)...);
         }));
+        info_.ops.back().class_wide = true;
         return *this;
     }
 
@@ -286,7 +303,7 @@ class TypeBuilder {
   private:
     template <class R, class... A, class F>
     static OpInfo make_op(std::string name, F call) {
-        OpInfo op{std::move(name), {Traits<A>::desc()...}, {}, {}};
+        OpInfo op{std::move(name), {Traits<A>::desc()...}, {}, {}, false};
         if constexpr (!std::is_void_v<R>) op.result = Traits<R>::desc();
         op.invoke = [call](Component* c, std::span<const Value> args) -> Value {
             if (args.size() != sizeof...(A)) throw ValueTypeError("wrong number of arguments");

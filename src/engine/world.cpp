@@ -420,7 +420,8 @@ Object& World::instantiate(const Object& original, glm::vec3 position, glm::quat
     };
     auto root = copy(original);
     for (auto& [src, dst] : pairs)
-        for (auto& f : src->type()->fields) f.set(*dst, map.remap(f.get(*src)));
+        for (auto& f : src->type()->fields)
+            if (!f.read_only) f.set(*dst, map.remap(f.get(*src)));
     Object& ref = *root;
     attach_unborn(std::move(root), parent);
     ref.transform_.set_position(position);

@@ -4,6 +4,7 @@
 
 #include "engine/device.hpp"
 #include "engine/log.hpp"
+#include "engine/number_format.hpp"
 #include "engine/object.hpp"
 #include "engine/reflection.hpp"
 #include "engine/runtime.hpp"
@@ -57,6 +58,10 @@ float TimeManagement::bonusHours() const {
 
 static const engine::Register<TimeManagement> registration("TimeManagement", [](auto& t) {
     t.static_member("instance", &TimeManagement::instance);
+    t.text_field("bonusTimeDifference", &TimeManagement::bonusTimeDifference,
+                 [](const ClaimTicks& span) {  // in seconds
+                     return engine::format_number(std::chrono::duration<double>(span).count());
+                 });
     t.op("GetTheTimeDifference", &TimeManagement::GetTheTimeDifference);
     t.op("bonusDays", &TimeManagement::bonusDays);
     t.op("bonusHours", &TimeManagement::bonusHours);

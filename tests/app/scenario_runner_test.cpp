@@ -94,6 +94,81 @@ TEST(Runner, WaitUntilStopsWhenTheQueryAnswersAndFailsAtItsTimeout) {
         << late.output;
 }
 
+bool has_line_starting(const std::string& output, const std::string& start) {
+    std::istringstream in(output);
+    for (std::string l; std::getline(in, l);)
+        if (l.starts_with(start)) return true;
+    return false;
+}
+
+// Commands that cannot be carried out end the script with their line, exit 2 and no closing
+// line: nothing may pass for having run when it did not, and nothing may crash the runner.
+struct RefusedCase {
+    const char* name;
+    const char* script;
+    const char* line_start;  // the ERROR line starts so (the reason may go on)
+};
+
+class RefusedCommands : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedCommands, EndTheScriptWithAnErrorLine) {
+    const RefusedCase& c = GetParam();
+    Outcome o = run(c.script);
+    EXPECT_EQ(o.exit_code, 2) << o.output;
+    EXPECT_TRUE(has_line_starting(o.output, c.line_start)) << o.output;
+    EXPECT_FALSE(has_line_starting(o.output, "0 passed")) << o.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, RefusedCommands,
+    ::testing::Values(
+        RefusedCase{"CallStaticOnAnInstanceOperation", "launch\ncall-static Slider set_value 0.5\n",
+                    "ERROR line 2: Slider.set_value needs a component"},
+        RefusedCase{"ResultOfAnInstanceOperation",
+                    "launch\nexpect result AppOpenAdManager IsAdAvailable false\n",
+                    "ERROR line 2: AppOpenAdManager.IsAdAvailable needs a component"},
+        RefusedCase{"ClockAdvancedPastTheLastYear",
+                    "clock set 9999-12-31T23:00:00 UTC\nclock advance 2d\n",
+                    "ERROR line 2: time outside the years 1 to 9999"},
+        RefusedCase{"FramesCarryTheClockPastTheLastYear", "frame-time 1e12\nlaunch\nframes 1\n",
+                    "ERROR line 3: time outside the years 1 to 9999"},
+        RefusedCase{"AFrameTooLongForTheFixedSteps", "frame-time 1e16\nlaunch\nframes 1\n",
+                    "ERROR line 3: time outside the years 1 to 9999"},
+        RefusedCase{"AWaitOfMoreFramesThanCanRun", "launch\nwait 1e10\n", "ERROR line 2: "},
+        RefusedCase{"AWaitAfterATinyFrameTime", "frame-time 1e-300\nlaunch\nwait 1\n",
+                    "ERROR line 3: "},
+        RefusedCase{"AHoldOfMoreFramesThanCanRun", "launch\nhold Up 1e10\n", "ERROR line 2: "},
+        RefusedCase{"ADragOfMoreFramesThanCanRun", "launch\ndrag 0 0 10 10 1e10\n",
+                    "ERROR line 2: "},
+        RefusedCase{"AWaitUntilTimeoutOfMoreFramesThanCanRun",
+                    "launch\nwait-until scene Beta 1e10\n", "ERROR line 2: "},
+        RefusedCase{"ANotANumberFrameTime", "frame-time nan\n", "ERROR line 1: bad frame time"},
+        RefusedCase{"AFailingPrintStartsItsOwnLine", "launch\nprint field Slider nothing\n",
+                    "ERROR line 2: no field nothing on Slider"},
+        RefusedCase{"ControlBytesAreShownEscaped", "launch\nfly\x1b[2J\x07\r\n",
+                    "ERROR line 2: unknown command: fly\\x1b[2J\\x07"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Runner, AWaitRunsItsFramesWhateverTheFrameTime) {
+    // Long frames: the game's time goes on by at most a third of a second each, but the
+    // frames of a wait are counted in real time as before.
+    Outcome o = run("frame-time 0.5\nlaunch\nwait 2\nexpect time 1.332\n");
+    EXPECT_EQ(o.exit_code, 0) << o.output;
+}
+
+TEST(ScriptFile, AFolderOrAMissingFileIsNotReadAsAnEmptyScript) {
+    std::string why;
+    EXPECT_FALSE(scenario::read_script_file(CURBSIDE_SOURCE_DIR "/tests", why));
+    EXPECT_FALSE(why.empty());
+    why.clear();
+    EXPECT_FALSE(scenario::read_script_file(CURBSIDE_SOURCE_DIR "/tests/no such script.scn", why));
+    EXPECT_FALSE(why.empty());
+    auto text = scenario::read_script_file(
+        CURBSIDE_SOURCE_DIR "/tests/scenarios/runtime/keyboard.scn", why);
+    ASSERT_TRUE(text);
+    EXPECT_FALSE(text->empty());
+}
+
 TEST(Runner, TheStoreOutlivesARelaunchAndClassWideStateDoesNot) {
     Outcome o =
         run("store set-int Coins 5\nlaunch\nexpect store Coins 5\nstore set-float Volume 0.7\n"
