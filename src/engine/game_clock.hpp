@@ -1,9 +1,13 @@
 #pragma once
 // Scaled game time of one run.
-// Frame N advances time to time(N) = time(N-1) + real duration x time scale; every hook and
-// routine step of frame N sees time(N). Fixed steps run while fixedTime + fixedDeltaTime <=
-// time(N); at most kMaxOwed seconds of steps are owed in one frame (older debt is dropped).
+// Frame N advances time to time(N) = time(N-1) + min(real duration x time scale, kMaxOwed);
+// every hook and routine step of frame N sees time(N). Fixed steps run while fixedTime +
+// fixedDeltaTime <= time(N). A long frame (a hitch, a very low frame rate) so moves the game
+// on by at most kMaxOwed seconds, and physics runs exactly the steps of that time: the game
+// clock and the physics clock never drift apart, so whatever counts time in physics steps (a
+// zone's five seconds of standing still) agrees with waits and countdowns at any frame rate.
 
+#include <algorithm>
 #include <cstdint>
 
 namespace engine {
@@ -15,10 +19,9 @@ class GameClock {
     void advance(double real_seconds) {
         ++frame_;
         real_delta_ = real_seconds;
-        delta_ = real_seconds * static_cast<double>(time_scale_);
+        delta_ = std::min(real_seconds * static_cast<double>(time_scale_), kMaxOwed);
         time_ += delta_;
         real_time_ += real_seconds;
-        if (time_ - fixed_time_ > kMaxOwed) fixed_time_ = time_ - kMaxOwed;
     }
     // Sums of frame durations miss exact multiples of the step in the last bits; a billionth
     // of the step absorbs that without starting a step early at tiny time scales.
@@ -26,7 +29,11 @@ class GameClock {
         return fixed_time_ + fixed_delta_ <= time_ + fixed_delta_ * 1e-9;
     }
     void begin_fixed_step() {
+        const double before = fixed_time_;
         fixed_time_ += fixed_delta_;
+        // Past the point where the step no longer moves the time (hours of play at a tiny
+        // step) the debt is let go rather than owed forever.
+        if (fixed_time_ == before) fixed_time_ = time_;
         in_fixed_step_ = true;
     }
     void end_fixed_step() { in_fixed_step_ = false; }

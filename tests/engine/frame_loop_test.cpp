@@ -134,7 +134,11 @@ TEST_P(FixedSteps, TotalFollowsGameTimeAtEveryFrame) {
         int before = steps;
         frame(1.0 / c.fps);
         per_frame.push_back(steps - before);
-        double game_time = static_cast<double>(i) / c.fps * static_cast<double>(c.scale);
+        // A frame moves the game on by at most a third of a second.
+        const double per_frame_time =
+            std::min(1.0 / c.fps * static_cast<double>(c.scale), GameClock::kMaxOwed);
+        const double game_time = i * per_frame_time;
+        ASSERT_NEAR(game_clock().time(), game_time, 1e-9) << "frame " << i;
         ASSERT_EQ(steps, static_cast<int>(std::floor(game_time / 0.02 + 1e-9))) << "frame " << i;
     }
     EXPECT_THAT(per_frame, Each(Le(c.max_per_frame)));
@@ -142,8 +146,9 @@ TEST_P(FixedSteps, TotalFollowsGameTimeAtEveryFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, FixedSteps,
-                         ::testing::Values(StepCase{30, 1, 3, 2}, StepCase{60, 1, 3, 1},
-                                           StepCase{60, 0.5f, 3, 1}, StepCase{60, 0.0001f, 3, 0}),
+                         ::testing::Values(StepCase{2, 1, 10, 17}, StepCase{30, 1, 3, 2},
+                                           StepCase{60, 1, 3, 1}, StepCase{60, 0.5f, 3, 1},
+                                           StepCase{60, 0.0001f, 3, 0}),
                          [](const auto& info) {
                              const StepCase& c = info.param;
                              return std::to_string(c.fps) + "Fps" +
@@ -152,21 +157,31 @@ INSTANTIATE_TEST_SUITE_P(Rates, FixedSteps,
                                                        : "_Paused");
                          });
 
-// A long frame owes at most 0.333 s of steps; the rest of its time is never made up.
-TEST_F(FrameLoop, LongFrameRunsAtMostAThirdOfASecondOfSteps) {
+// A long frame moves the game on by at most 0.333 s, and physics runs exactly the steps of the
+// time the game moved: none of its time is owed to later frames, none is skipped by physics.
+TEST_F(FrameLoop, LongFrameMovesGameAndPhysicsByAtMostAThirdOfASecond) {
     struct Case {
         double seconds;
-        int steps;
+        double game_seconds;
     };
-    for (Case c : {Case{0.2, 10}, Case{0.333, 16}, Case{1.0, 16}, Case{10.0, 16}}) {
-        frames(3, 0.02);  // no debt left before the long frame
-        int before = steps;
+    for (Case c : {Case{0.2, 0.2}, Case{0.333, 0.333}, Case{1.0, 0.333}, Case{10.0, 0.333}}) {
+        frames(3, 0.02);
+        const double before = game_clock().time();
         frame(c.seconds);
-        EXPECT_EQ(steps - before, c.steps) << c.seconds << " s";
+        EXPECT_NEAR(game_clock().time() - before, c.game_seconds, 1e-9) << c.seconds << " s";
+        EXPECT_EQ(steps, static_cast<int>(std::floor(game_clock().time() / 0.02 + 1e-9)))
+            << c.seconds << " s";
     }
-    int before = steps;
-    frame(1.0 / 60);  // 0.333 - 0.32 left over, plus this frame's time
-    EXPECT_EQ(steps - before, 1);
+}
+
+// A hitch slows the game for one frame; physics keeps pace with the time every wait sees.
+TEST_F(FrameLoop, AHitchMovesGameTimeAndPhysicsTimeAlike) {
+    frames(60, 1.0 / 60);
+    frame(1.0);
+    frames(60, 1.0 / 60);
+    EXPECT_NEAR(game_clock().time(), 2.0 + GameClock::kMaxOwed, 1e-9);
+    EXPECT_NEAR(game_clock().time() - game_clock().fixed_time(), 0.0, 0.02);
+    EXPECT_EQ(steps, static_cast<int>(std::floor(game_clock().time() / 0.02 + 1e-9)));
 }
 
 TEST_F(FrameLoop, ChangedFixedStepLengthTakesEffectFromTheNextStep) {
