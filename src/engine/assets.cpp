@@ -36,6 +36,15 @@ std::string string_of(const json& j, const std::string& where) {
 
 }  // namespace
 
+bool is_content_path(const std::string& name) {
+    if (name.empty() || name.find('\0') != std::string::npos) return false;
+    const std::filesystem::path p(name);
+    if (p.is_absolute() || p.has_root_path()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
 void Assets::load_table() {
     loaded_ = true;
     auto file = dir_ / "assets.json";
@@ -123,8 +132,11 @@ std::shared_ptr<Prefab> Assets::prefab(const std::string& file) {
     if (auto it = prefabs_.find(file); it != prefabs_.end()) return it->second;
     if (std::find(prefab_stack_.begin(), prefab_stack_.end(), file) != prefab_stack_.end())
         throw LoadError(file + ": a prefab that contains itself");
-    if (file.find("..") != std::string::npos || file.empty() || file[0] == '/')
+    if (!is_content_path(file))
         throw LoadError(file + ": a prefab is named by its path inside the content folder");
+    if (prefab_stack_.size() >= kMaxPrefabDepth)
+        throw LoadError(file + ": prefabs included in prefabs more than " +
+                        std::to_string(kMaxPrefabDepth) + " files deep");
     prefab_stack_.push_back(file);
     auto p = std::make_shared<Prefab>();
     p->name = file;

@@ -16,6 +16,10 @@
 
 namespace engine {
 
+// A file named inside the content folder: relative, not empty, no ".." part. Scenes of the
+// build table and prefabs are named so; anything else could read outside the game's content.
+bool is_content_path(const std::string& name);
+
 class Assets {
   public:
     explicit Assets(std::filesystem::path content_dir) : dir_(std::move(content_dir)) {}
@@ -26,6 +30,10 @@ class Assets {
     std::shared_ptr<A> get(const std::string& name) {
         return std::static_pointer_cast<A>(find(A::kKind, name));
     }
+    // Prefab files including prefab files, at most this many deep (a scene's own includes are
+    // the first level); a deeper chain is refused rather than read by ever deeper recursion.
+    static constexpr size_t kMaxPrefabDepth = 16;
+    // The prefab file at that path inside the content folder, read once. Throws LoadError.
     std::shared_ptr<Prefab> prefab(const std::string& file);
     const std::filesystem::path& dir() const { return dir_; }
 

@@ -51,6 +51,9 @@ struct ObjectDef {
     // when a prefab file's root is itself an instance of another prefab).
     std::vector<std::shared_ptr<Scope>> scope_roots;
     std::string file;
+    // Of the tree this object roots, itself included: levels of objects, and objects.
+    int height = 1;
+    size_t objects = 1;
 };
 
 struct SceneDef {

@@ -9,6 +9,7 @@
 
 #include "engine/scene_loader.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -24,7 +25,11 @@ namespace engine {
 namespace {
 
 using nlohmann::json;
-constexpr int kMaxDepth = 64;
+constexpr int kMaxDepth = 64;  // levels of objects below a root, prefab expansions included
+// Objects one scene or prefab file may expand to, its prefabs' objects included: a scene of
+// hundreds of thousands loads, prefabs that each include the one before twice do not grow to
+// gigabytes before they are refused.
+constexpr size_t kMaxObjects = 500'000;
 
 std::string where(const std::string& file, const std::string& path, const std::string& field) {
     std::string s = file + ": " + (path.empty() ? "/" : path);
@@ -42,15 +47,48 @@ std::string where(const std::string& file, const std::string& path, const std::s
 // child (the object and its "children" list) and its fields a few more.
 constexpr int kMaxJsonDepth = 4 * kMaxDepth;
 
-json parse_json(std::string_view text, const std::string& file) {
-    const auto limit_depth = [&file](int depth, json::parse_event_t, json&) {
-        if (depth > kMaxJsonDepth)
-            fail(file, "", "",
-                 "malformed file: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+// A first pass over the text that only counts nesting (the library's callback parser costs
+// time quadratic in the length of a list, so it is not used). Linear in the text.
+class NestingCheck : public json::json_sax_t {
+  public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return enter(); }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return leave(); }
+    bool start_array(std::size_t) override { return enter(); }
+    bool end_array() override { return leave(); }
+    bool parse_error(std::size_t, const std::string&, const json::exception& e) override {
+        error = std::string("malformed file: ") + e.what();
+        return false;
+    }
+
+    std::string error;  // empty when the text is well formed and not too deep
+
+  private:
+    bool enter() {
+        if (++depth_ <= kMaxJsonDepth) return true;
+        error = "malformed file: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return false;
+    }
+    bool leave() {
+        --depth_;
         return true;
-    };
+    }
+    int depth_ = 0;
+};
+
+json parse_json(std::string_view text, const std::string& file) {
+    NestingCheck check;
+    json::sax_parse(text.begin(), text.end(), &check);
+    if (!check.error.empty()) fail(file, "", "", check.error);
     try {
-        return json::parse(text.begin(), text.end(), limit_depth);
+        return json::parse(text.begin(), text.end());
     } catch (const json::exception& e) {
         fail(file, "", "", std::string("malformed file: ") + e.what());
     }
@@ -92,10 +130,11 @@ class Reader {
         ObjectDef def;
         if (j.contains("prefab")) {
             if (!j["prefab"].is_string()) fail(file_, path, "prefab", "expected a file name");
-            def = expand_prefab(j["prefab"].get<std::string>(), path);
+            def = expand_prefab(j["prefab"].get<std::string>(), path, depth);
             if (!name.empty()) def.name = name;
             if (name.empty()) path = parent_path + "/" + def.name;
         } else {
+            count_objects(1, path);
             def.name = name;
             def.file = file_;
         }
@@ -129,6 +168,12 @@ class Reader {
             const json& list = j["children"];
             if (!list.is_array()) fail(file_, path, "children", "expected a list");
             for (auto& c : list) def.children.push_back(object(c, path, depth + 1, scope));
+        }
+        def.height = 1;
+        def.objects = 1;
+        for (const auto& c : def.children) {
+            def.height = std::max(def.height, c.height + 1);
+            def.objects += c.objects;
         }
         return def;
     }
@@ -180,13 +225,20 @@ class Reader {
         def.fields.push_back({f, v, scope, file_});
     }
 
-    ObjectDef expand_prefab(const std::string& prefab_file, const std::string& path) {
+    // Before anything is copied: the expansion must fit under the depth and object limits.
+    // Each include copies the prefab's expanded tree once, and includes nest at most
+    // Assets::kMaxPrefabDepth files deep, so copying costs at most that many times the objects.
+    ObjectDef expand_prefab(const std::string& prefab_file, const std::string& path, int depth) {
         std::shared_ptr<Prefab> prefab;
         try {
             prefab = assets_.prefab(prefab_file);
         } catch (const LoadError& e) {
             fail(file_, path, "prefab", e.what());
         }
+        if (depth + prefab->root->height - 1 > kMaxDepth)
+            fail(file_, path, "prefab",
+                 prefab_file + " makes objects nested deeper than " + std::to_string(kMaxDepth));
+        count_objects(prefab->root->objects, path);
         ObjectDef copy = *prefab->root;
         renew_scopes(copy);
         return copy;
@@ -254,8 +306,16 @@ class Reader {
         }
     }
 
+    void count_objects(size_t n, const std::string& path) {
+        objects_ += n;
+        if (objects_ > kMaxObjects)
+            fail(file_, path, "",
+                 "more than " + std::to_string(kMaxObjects) + " objects, prefabs included");
+    }
+
     Assets& assets_;
     std::string file_;
+    size_t objects_ = 0;  // read so far from this file, its prefabs' expansions included
 };
 
 std::string label_of(const std::filesystem::path& file, const Assets& assets) {

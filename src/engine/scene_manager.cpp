@@ -35,6 +35,9 @@ void SceneManager::read_build_table() {
         if (!s.is_object() || !s.contains("name") || !s["name"].is_string() ||
             !s.contains("file") || !s["file"].is_string())
             throw LoadError(at + ": expected {\"name\", \"file\"}");
+        if (!is_content_path(s["file"]))
+            throw LoadError(at + ".file: " + s["file"].get<std::string>() +
+                            ": a scene is named by its path inside the content folder");
         names_.push_back(s["name"]);
         files_.push_back(s["file"]);
     }

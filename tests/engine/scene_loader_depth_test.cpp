@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "engine/assets.hpp"
@@ -109,6 +110,75 @@ TEST_F(SceneDepthTest, DeepestAllowedObjectTreeLoadsAndOneMoreLevelIsRefused) {
 
     const std::string error = load_error(scene_of(object_chain(66)));
     EXPECT_NE(error.find("objects nested deeper than 64"), std::string::npos) << error;
+}
+
+// Prefab files written by a test: prefabs/p0.json .. p{n-1}.json, each made by `text` from
+// its index (the next file's name is "prefabs/p{i+1}.json").
+void write_prefabs(const fs::path& dir, int n, const std::function<std::string(int)>& text) {
+    for (int i = 0; i < n; ++i)
+        std::ofstream(dir / "prefabs" / ("p" + std::to_string(i) + ".json")) << text(i);
+}
+
+std::string prefab_name(int i) {
+    return "prefabs/p" + std::to_string(i) + ".json";
+}
+
+// Prefab i of n: a leaf for the last, else an object holding `times` instances of the next.
+std::string including_next(int i, int n, int times) {
+    if (i + 1 == n) return R"({"name": "Leaf"})";
+    std::string children;
+    for (int k = 0; k < times; ++k)
+        children += (k ? ", " : "") + std::string(R"({"prefab": ")") + prefab_name(i + 1) + "\"}";
+    return R"({"name": "Many", "children": [)" + children + "]}";
+}
+
+// Limits that hold across files: each file alone is small and shallow.
+TEST_F(SceneDepthTest, PrefabsAcrossFilesAreRefusedPastTheirLimits) {
+    const struct {
+        const char* name;
+        int files;
+        std::function<std::string(int, int)> text;  // of prefab i of n
+        const char* error;
+    } cases[] = {
+        {"a chain of includes, each file's root an instance of the next", 3000,
+         [](int i, int n) {
+             return i + 1 < n ? R"({"prefab": ")" + prefab_name(i + 1) + R"("})"
+                              : std::string(R"({"name": "End"})");
+         },
+         "files deep"},
+        {"objects nested in prefabs nested in prefabs", 12,
+         [](int i, int n) {
+             std::string inner = i + 1 < n ? R"({"prefab": ")" + prefab_name(i + 1) + R"("})"
+                                           : std::string(R"({"name": "End"})");
+             return R"({"name": "A", "children": [{"name": "B", "children": [{"name": "C",)"
+                    R"( "children": [{"name": "D", "children": [{"name": "E", "children": [{)"
+                    R"("name": "F", "children": [)" +
+                    inner + "]}]}]}]}]}]}";
+         },
+         "nested deeper than 64"},
+        {"thirty prefabs each including the one after it twice", 30,
+         [](int i, int n) { return including_next(i, n, 2); }, "files deep"},
+        {"six prefabs each including the one after it sixteen times", 6,
+         [](int i, int n) { return including_next(i, n, 16); }, "more than 500000 objects"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_prefabs(dir_, c.files, [&](int i) { return c.text(i, c.files); });
+        const std::string error = load_error(scene_of(R"({"prefab": "prefabs/p0.json"})"));
+        EXPECT_EQ(error.rfind("scenes/deep.json: ", 0), 0u) << error.substr(0, 300);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error.substr(0, 300);
+    }
+}
+
+TEST_F(SceneDepthTest, PrefabsWithinTheLimitsExpandFully) {
+    // Ten files each holding two instances of the next: 2^10 leaves, 2047 objects.
+    write_prefabs(dir_, 11, [](int i) { return including_next(i, 11, 2); });
+    Assets assets(dir_);
+    SceneDef scene =
+        parse_scene_text(scene_of(R"({"prefab": "prefabs/p0.json"})"), "scenes/deep.json", assets);
+    ASSERT_EQ(scene.roots.size(), 1u);
+    EXPECT_EQ(scene.roots[0].objects, 2047u);
+    EXPECT_EQ(scene.roots[0].height, 11);
 }
 
 }  // namespace

@@ -4,10 +4,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "engine/reflection.hpp"
 #include "engine/runtime_test_support.hpp"
+#include "engine/scene_def.hpp"
 #include "engine/scene_manager.hpp"
 
 namespace engine {
@@ -129,6 +134,44 @@ TEST_F(SceneLoads, EveryRunStartsWithoutTheLastRunsKeptObject) {
     run().launch("Keeper");
     EXPECT_THAT(hooks_of({"Music", "MusicCopy"}),
                 ElementsAreArray(words("Music.awake Music.onEnable")));
+}
+
+// The build table names scene files inside the content folder, as prefabs are named: a name
+// that reaches outside it is refused when the table is read, with the entry and the name.
+TEST(BuildTable, SceneFilesOutsideTheContentFolderAreRefused) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "build-table-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    const fs::path dir = pattern;
+    const struct {
+        std::string file;
+        bool refused;
+    } cases[] = {
+        {"../outside.json", true},     {"/etc/hostname", true},
+        {"scenes/../../x.json", true}, {"", true},
+        {"scenes/a..b.json", false},   {"scenes/menu.json", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ofstream(dir / "build.json")
+            << R"({"scenes": [{"name": "A", "file": ")" + c.file + R"("}]})";
+        RunConfig config;
+        config.content_dir = dir;
+        Runtime rt(config);
+        std::string error;
+        try {
+            rt.scenes().scene_count();
+        } catch (const LoadError& e) {
+            error = e.what();
+        }
+        if (c.refused)
+            EXPECT_EQ(error, "build.json: scenes[0].file: " + c.file +
+                                 ": a scene is named by its path inside the content folder");
+        else
+            EXPECT_EQ(error, "");
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 }  // namespace
