@@ -157,8 +157,9 @@ Controls Autopilot::drive(const CarState& car, const Handling& handling,
     track(car.position);
     Controls c;
     if (remaining_ <= style_.arrive_within) {
-        c.brake = 1;
+        // Brake to a standstill, then let go: held on there it would engage reverse.
         arrived_ = std::abs(car.speed) < 0.01f;
+        c.brake = arrived_ ? 0.0f : 1.0f;
         waiting_ = false;
         return c;
     }
@@ -181,12 +182,11 @@ Controls Autopilot::drive(const CarState& car, const Handling& handling,
     glm::vec2 to = aim - car.position;
     float dist = std::max(glm::length(to), 0.5f);
     float alpha = angle_between(car.heading, to / dist);
-    float turn_rad = handling.turn_rate * kPi / 180;
     float v = std::max(std::abs(car.speed), 0.5f);
-    float lock = std::clamp(v / handling.full_turn_speed, 0.1f, 1.0f);
-    float wanted = v * 2 * std::sin(alpha) / dist;  // radians per second
+    float full_lock = handling.steering.full_lock_yaw_rate(v);  // radians per second
+    float wanted = v * 2 * std::sin(alpha) / dist;              // radians per second
     c.steer = std::abs(alpha) > kPi / 2 ? (alpha > 0 ? 1.0f : -1.0f)
-                                        : std::clamp(wanted / (turn_rad * lock), -1.0f, 1.0f);
+                                        : std::clamp(wanted / full_lock, -1.0f, 1.0f);
 
     // Speed.
     float target = speed_limit_ahead(handling);
@@ -199,7 +199,7 @@ Controls Autopilot::drive(const CarState& car, const Handling& handling,
         waiting_ = false;
         glm::vec2 r = blocker_.position - car.position;
         bool clear = std::abs(cross(car.heading, r)) > handling.half_width + blocker_.radius + 0.5f;
-        for_traffic = clear ? 4.0f : handling.full_turn_speed;
+        for_traffic = clear ? 4.0f : 3.0f;
     } else if (waiting_ && std::abs(car.speed) < 0.05f) {
         waited_ += dt;
         if (waited_ > style_.patience && blocker) {
@@ -217,7 +217,7 @@ Controls Autopilot::drive(const CarState& car, const Handling& handling,
 
     float accel = 2.5f * (target - car.speed);  // units/s² wanted
     if (target < 0.05f) {
-        c.brake = 1;
+        c.brake = std::abs(car.speed) < 0.01f ? 0.0f : 1.0f;
     } else if (accel > 0) {
         c.throttle = std::clamp(accel / handling.acceleration, 0.05f, 1.0f);
     } else if (accel > -handling.coast_deceleration) {

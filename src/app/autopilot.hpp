@@ -9,6 +9,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/steering.hpp"
+
 namespace app {
 
 struct CarState {
@@ -20,11 +22,10 @@ struct CarState {
 // The vehicle's handling (VehicleController's values).
 struct Handling {
     float max_speed = 15;
-    float acceleration = 8;         // units/s² at full throttle
-    float brake_deceleration = 20;  // units/s² at full brake
-    float coast_deceleration = 3;   // units/s² with neither
-    float turn_rate = 90;           // degrees per second at full lock
-    float full_turn_speed = 3;      // units per second from which the lock turns fully
+    float acceleration = 8;          // units/s² at full throttle
+    float brake_deceleration = 20;   // units/s² at full brake
+    float coast_deceleration = 5;    // units/s² with neither
+    engine::SteeringModel steering;  // how fast full lock turns the car at each speed
     float half_length = 1.8f, half_width = 0.9f;
 };
 

@@ -203,7 +203,8 @@ void AutoPlayer::in_level(engine::Runtime& rt) {
         // Stand still while the dialog is up.
         if (engine::Object* root = engine::player_vehicle_root())
             if (auto* vc = root->get_component<engine::VehicleController>())
-                vc->throttle = 0, vc->steer = 0, vc->brake = 1;
+                vc->throttle = 0, vc->steer = 0,
+                vc->brake = std::abs(vc->speed) > 0.01f ? 1.0f : 0.0f;
         return;
     }
     seen_dialog_.clear();
@@ -278,7 +279,7 @@ void AutoPlayer::drive(engine::Runtime& rt) {
     knocked_ = knock;
 
     if (!zone) {
-        vc->throttle = 0, vc->steer = 0, vc->brake = 1;
+        vc->throttle = 0, vc->steer = 0, vc->brake = std::abs(vc->speed) > 0.01f ? 1.0f : 0.0f;
         return;
     }
     glm::vec2 zone_at = flat(zone->transform().position());
@@ -304,7 +305,7 @@ void AutoPlayer::drive(engine::Runtime& rt) {
     h.acceleration = vc->acceleration;
     h.brake_deceleration = vc->brake_deceleration;
     h.coast_deceleration = vc->coast_deceleration;
-    h.turn_rate = vc->turn_rate;
+    h.steering = vc->steering();
     Controls c = pilot_.drive(car, h, obstacles, dt);
     vc->throttle = c.throttle;
     vc->steer = c.steer;

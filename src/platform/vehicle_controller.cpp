@@ -1,12 +1,18 @@
 // Arcade handling.
 // Needs: a Rigidbody on the same object; the inputs; the fixed step length.
 // Gives: a velocity and a turn rate on the body every fixed step, so that a player can drive,
-// brake to a standstill and park: top speed max_speed ahead and reverse_speed back, no
-// sideways slide to speak of, and an exact stop (speed 0) when left alone.
-// How: split the body's velocity into a forward and a sideways part; throttle, brake and
-// coasting change the forward part by at most their rate times the step, the sideways part
-// decays by `grip`; steering turns at turn_rate scaled by the forward speed (up to 3 units/s),
-// so a standing vehicle does not turn and reversing turns the other way.
+// brake to a standstill and park: the car pulls at once from a standstill, tops out at
+// max_speed ahead and reverse_speed back, coasts to an exact stop (speed 0) within a few
+// lengths when left alone, and slides sideways only after a knock.
+// How: split the body's velocity into a forward and a sideways part. Of the pedals, one pulls
+// in the gear's direction (throttle in drive, brake in reverse) and the other brakes; pulling
+// changes the forward part by the acceleration, falling off towards top speed; braking and
+// coasting take away at most their rate times the step and stop exactly at zero. The gear
+// changes only at a standstill: to reverse after the brake has been held there a moment, back
+// to drive as soon as the throttle is pressed. The sideways part decays by `grip`. The turn
+// rate comes from the steering model at the forward speed. Contacts from the physics bridge
+// change the velocity the next step starts from (a wall stops the car), but not its turn: the
+// controller sets the angular velocity every step, so a knock does not spin the car.
 
 #include "platform/vehicle_controller.hpp"
 
@@ -25,8 +31,8 @@ namespace engine {
 
 namespace {
 
-constexpr float kFullTurnSpeed = 3;  // units per second from which steering turns fully
-constexpr float kStill = 0.05f;      // units per second under which a coasting vehicle stops
+constexpr float kStill = 0.05f;  // units per second under which a coasting vehicle stops
+constexpr float kTwoPi = 6.2831853f;
 
 float toward_zero(float v, float by) {
     return v > 0 ? std::max(0.0f, v - by) : std::min(0.0f, v + by);
@@ -40,7 +46,7 @@ Object* player_vehicle_root() {
     return rb ? &rb->object() : nullptr;
 }
 
-void VehicleController::read_keyboard(float forward_speed) {
+void VehicleController::read_keyboard() {
     Input& in = input();
     bool up = in.key_held(Key::Up) || in.key_held(Key::W);
     bool down = in.key_held(Key::Down) || in.key_held(Key::S);
@@ -53,13 +59,7 @@ void VehicleController::read_keyboard(float forward_speed) {
     }
     keyboard_driving_ = true;
     throttle = up ? 1.0f : 0.0f;
-    brake = 0;
-    if (down) {
-        if (forward_speed > kStill || up)
-            brake = 1;  // first brake
-        else
-            throttle = -1;  // then reverse
-    }
+    brake = down ? 1.0f : 0.0f;
     steer = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
 }
 
@@ -75,29 +75,55 @@ void VehicleController::fixedUpdate() {
     glm::vec3 v = rb->velocity();
     float ahead = glm::dot(v, forward);
     glm::vec3 sideways = v - forward * ahead;
-    if (keyboard) read_keyboard(ahead);
+    if (keyboard) read_keyboard();
 
-    float t = std::clamp(throttle, -1.0f, 1.0f);
-    float b = std::clamp(brake, 0.0f, 1.0f);
-    float s = std::clamp(steer, -1.0f, 1.0f);
-    if (t != 0) {
-        // Throttle against the motion brakes first, as a driver expects.
-        bool against = (t > 0 && ahead < 0) || (t < 0 && ahead > 0);
-        ahead = against ? toward_zero(ahead, brake_deceleration * std::abs(t) * dt)
-                        : ahead + acceleration * t * dt;
-    } else if (b == 0) {
-        ahead = toward_zero(ahead, coast_deceleration * dt);
-        if (std::abs(ahead) < kStill) ahead = 0;
+    float go = std::clamp(throttle, 0.0f, 1.0f);
+    float stop = std::max(std::clamp(brake, 0.0f, 1.0f), std::clamp(-throttle, 0.0f, 1.0f));
+    bool standing = std::abs(ahead) < kStill;
+
+    // The gear changes only at a standstill.
+    if (standing && stop > 0 && go == 0 && !reversing) {
+        standing_brake_ += dt;
+        if (standing_brake_ >= reverse_delay) reversing = true;
+    } else if (!(standing && stop > 0)) {
+        standing_brake_ = 0;
     }
-    ahead = toward_zero(ahead, brake_deceleration * b * dt);
-    ahead = std::clamp(ahead, -reverse_speed, max_speed);
+    if (reversing && standing && go > 0) reversing = false;
+
+    float pull = reversing ? stop : go;  // towards the gear's direction
+    float hold = reversing ? go : stop;  // against the motion
+    float top = reversing ? reverse_speed : max_speed;
+    float dir = reversing ? -1.0f : 1.0f;
+    float along = ahead * dir;  // speed in the gear's direction
+    if (along < -kStill) {
+        // Rolling against the gear (pushed back, or just changed): the pull brakes first.
+        along = toward_zero(along, brake_deceleration * pull * dt);
+    } else if (pull > 0) {
+        float fall = 1 - 0.5f * std::pow(std::clamp(along / top, 0.0f, 1.0f), 2.0f);
+        along = std::min(top, along + acceleration * pull * fall * dt);
+    }
+    along = std::min(along, std::max(top, 0.0f));
+    if (hold > 0) along = toward_zero(along, brake_deceleration * hold * dt);
+    if (pull == 0 && hold == 0) {
+        along = toward_zero(along, coast_deceleration * dt);
+        if (std::abs(along) < kStill) along = 0;
+    }
+    ahead = along * dir;
+    braking = hold > 0 || (stop > 0 && !reversing);
+    engine_load = along < top ? pull : 0.3f * pull;
+
     sideways *= std::max(0.0f, 1 - grip * dt);
     if (glm::length(sideways) < kStill) sideways = {0, 0, 0};
+    slide = glm::length(sideways);
 
-    float turn = glm::radians(turn_rate) * s * std::clamp(ahead / kFullTurnSpeed, -1.0f, 1.0f);
+    float s = std::clamp(steer, -1.0f, 1.0f);
     rb->set_velocity(forward * ahead + sideways);
-    rb->set_angular_velocity({0, turn, 0});
+    SteeringModel model = steering();
+    rb->set_angular_velocity({0, model.full_lock_yaw_rate(ahead) * s, 0});
     speed = ahead;
+    steer_angle = model.full_lock_angle(ahead) * s;
+    if (wheel_radius > 0)
+        wheel_spin = std::fmod(wheel_spin + ahead * dt / wheel_radius + kTwoPi, kTwoPi);
 }
 
 static const Register<VehicleController> registration("VehicleController", [](auto& t) {
@@ -110,9 +136,16 @@ static const Register<VehicleController> registration("VehicleController", [](au
     t.field("acceleration", &VehicleController::acceleration);
     t.field("brake_deceleration", &VehicleController::brake_deceleration);
     t.field("coast_deceleration", &VehicleController::coast_deceleration);
-    t.field("turn_rate", &VehicleController::turn_rate);
     t.field("grip", &VehicleController::grip);
+    t.field("wheelbase", &VehicleController::wheelbase);
+    t.field("max_steer", &VehicleController::max_steer);
+    t.field("corner_grip", &VehicleController::corner_grip);
+    t.field("reverse_delay", &VehicleController::reverse_delay);
     t.field("speed", &VehicleController::speed);
+    t.field("reversing", &VehicleController::reversing);
+    t.field("braking", &VehicleController::braking);
+    t.field("steer_angle", &VehicleController::steer_angle);
+    t.field("slide", &VehicleController::slide);
 });
 
 }  // namespace engine

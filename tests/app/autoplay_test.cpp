@@ -192,7 +192,7 @@ class YardDrive : public ::testing::Test {
         h.acceleration = vc.acceleration;
         h.brake_deceleration = vc.brake_deceleration;
         h.coast_deceleration = vc.coast_deceleration;
-        h.turn_rate = vc.turn_rate;
+        h.steering = vc.steering();
         return h;
     }
 

@@ -71,9 +71,9 @@ TEST_P(VehiclePrefab, CarriesTheHierarchyTheZonesRelyOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, VehiclePrefab,
-                         ::testing::Values(PrefabCase{"prefabs/vehicle0.json", 3.6f, 14},
-                                           PrefabCase{"prefabs/vehicle1.json", 4.2f, 15},
-                                           PrefabCase{"prefabs/vehicle2.json", 4.8f, 12},
+                         ::testing::Values(PrefabCase{"prefabs/vehicle0.json", 3.6f, 11},
+                                           PrefabCase{"prefabs/vehicle1.json", 4.2f, 13},
+                                           PrefabCase{"prefabs/vehicle2.json", 4.8f, 15},
                                            PrefabCase{"prefabs/vehicle3.json", 4.0f, 17}));
 
 TEST_F(Vehicle, ThrottleAcceleratesAlongItsForwardAxisUpToTopSpeed) {
@@ -82,7 +82,8 @@ TEST_F(Vehicle, ThrottleAcceleratesAlongItsForwardAxisUpToTopSpeed) {
     auto& c = *car.get_component<VehicleController>();
     c.throttle = 1;
     drive(1);
-    EXPECT_NEAR(c.speed, c.acceleration * 1, 0.2);
+    EXPECT_GT(c.speed, c.acceleration * 0.6f);
+    EXPECT_LE(c.speed, c.acceleration * 1);
     EXPECT_GT(car.transform().position().x, 3);
     EXPECT_NEAR(car.transform().position().z, 0, 1e-3);
     drive(5);
@@ -98,14 +99,17 @@ TEST_F(Vehicle, BrakeStopsAndItStaysParkedBelowTheZoneThreshold) {
     drive(2);
     c.throttle = 0;
     c.brake = 1;
-    drive(1);  // 16 units/s at 20 units/s^2
+    drive(0.7);  // 11 units/s at 20 units/s^2, then less than a moment standing
     EXPECT_EQ(rb.speed(), 0);
+    EXPECT_TRUE(c.braking);
+    EXPECT_FALSE(c.reversing);  // let go before reverse engages
     c.brake = 0;
     glm::vec3 parked = car.transform().position();
     for (int i = 0; i < 250; ++i) {  // five seconds, as a zone counts them
         rt->run_frame(0.02);
         ASSERT_LT(rb.speed(), 0.01f) << "after " << i << " steps";
     }
+    EXPECT_FALSE(c.braking);
     EXPECT_EQ(car.transform().position(), parked);
 }
 
@@ -131,7 +135,7 @@ TEST_P(Steering, TurnsTheWayADriverExpects) {
     Object& car = spawn();
     auto& c = *car.get_component<VehicleController>();
     c.throttle = GetParam().throttle;
-    drive(0.6);  // under way first
+    drive(1.2);  // under way first (reverse engages after a moment at a standstill)
     c.steer = GetParam().steer;
     drive(1);
     float yaw = yaw_degrees(car);
@@ -166,8 +170,11 @@ TEST_F(Vehicle, DownKeyBrakesThenReversesAndLettingGoClearsTheInputs) {
     drive(0.1);
     EXPECT_EQ(c.brake, 1);
     EXPECT_GT(c.speed, 0);
-    drive(1);
-    EXPECT_EQ(c.throttle, -1);
+    EXPECT_TRUE(c.braking);
+    EXPECT_FALSE(c.reversing);
+    drive(1.5);
+    EXPECT_TRUE(c.reversing);
+    EXPECT_FALSE(c.braking);
     EXPECT_LT(c.speed, 0);
     rt->input().queue_key(Key::Down, false);
     drive(0.02);
@@ -181,7 +188,8 @@ TEST_F(Vehicle, OnScreenInputsStandWhenNoKeyIsHeld) {
     c.throttle = 0.5f;  // as a pedal button sets it
     drive(1);
     EXPECT_EQ(c.throttle, 0.5f);
-    EXPECT_NEAR(c.speed, c.acceleration * 0.5f, 0.2);
+    EXPECT_GT(c.speed, c.acceleration * 0.5f * 0.6f);
+    EXPECT_LE(c.speed, c.acceleration * 0.5f);
 }
 
 TEST_F(Vehicle, HeldVelocityOverridesTheControlsUntilReleased) {
