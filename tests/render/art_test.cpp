@@ -1,0 +1,163 @@
+// The shipped art as the renderer reads it: every model under content/models loads with
+// normals and a city-sized extent, vehicles carry the named wheel and lamp nodes the renderer
+// moves and lights, facing +Z; the textures materials name exist at power-of-two sizes; the
+// whole set fits the level's memory budget.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "render/model.hpp"
+
+namespace render {
+namespace {
+
+const std::filesystem::path kContent = CURBSIDE_CONTENT_DIR;
+
+std::vector<std::string> model_files() {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(kContent / "models"))
+        if (e.path().extension() == ".glb") out.push_back("models/" + e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+glm::vec3 node_origin(const Model& m, int node) {
+    return glm::vec3(m.model_matrix(node) * glm::vec4(0, 0, 0, 1));
+}
+
+// The centre of everything a node draws, in model space.
+glm::vec3 node_centre(const Model& m, int node) {
+    const glm::mat4 world = m.model_matrix(node);
+    glm::vec3 sum(0);
+    size_t n = 0;
+    for (const auto& p : m.meshes[static_cast<size_t>(m.nodes[static_cast<size_t>(node)].mesh)])
+        for (const auto& v : p.vertices) {
+            sum += glm::vec3(world * glm::vec4(v.position, 1));
+            ++n;
+        }
+    return n ? sum / static_cast<float>(n) : sum;
+}
+
+TEST(Art, EveryModelLoadsWithUnitNormalsAndTextureCoordinates) {
+    const auto files = model_files();
+    ASSERT_GE(files.size(), 20u) << "the generated art is missing: run scripts/make-art";
+    for (const auto& file : files) {
+        SCOPED_TRACE(file);
+        const ModelLoad load = load_model(kContent, file);
+        ASSERT_TRUE(load.model) << load.error;
+        const Model& m = *load.model;
+        const glm::vec3 size = m.hi - m.lo;
+        EXPECT_GT(std::max({size.x, size.y, size.z}), 0.3f) << "too small to see";
+        for (const auto& mesh : m.meshes)
+            for (const auto& p : mesh) {
+                EXPECT_FALSE(p.indices.empty());
+                for (const auto& v : p.vertices) {
+                    ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-3f);
+                }
+                if (p.material >= 0 && m.materials[static_cast<size_t>(p.material)].image >= 0) {
+                    EXPECT_TRUE(
+                        std::any_of(p.vertices.begin(), p.vertices.end(),
+                                    [](const ModelVertex& v) { return v.uv != glm::vec2(0); }))
+                        << "a textured mesh with no texture coordinates";
+                }
+            }
+        for (const auto& image : m.images)
+            EXPECT_FALSE(image.rgba.empty()) << "an image that does not decode";
+    }
+}
+
+struct VehicleCase {
+    const char* file;
+    float min_length, max_length;  // metres along Z
+};
+
+TEST(Art, VehiclesHaveWheelsAndLampsAtTheirEnds) {
+    const VehicleCase cases[] = {
+        {"models/golf_cart.glb", 2.0f, 3.0f},     {"models/pizza_scooter.glb", 1.4f, 2.2f},
+        {"models/city_taxi.glb", 4.0f, 5.0f},     {"models/vip_limousine.glb", 5.5f, 7.0f},
+        {"models/traffic_sedan.glb", 3.8f, 5.0f}, {"models/traffic_hatch.glb", 3.4f, 4.4f},
+        {"models/traffic_van.glb", 4.2f, 5.4f},   {"models/traffic_suv.glb", 4.0f, 5.2f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ModelLoad load = load_model(kContent, c.file);
+        ASSERT_TRUE(load.model) << load.error;
+        const Model& m = *load.model;
+        const float length = m.hi.z - m.lo.z;
+        EXPECT_GE(length, c.min_length);
+        EXPECT_LE(length, c.max_length);
+        EXPECT_NEAR(m.lo.y, 0.0f, 0.02f) << "the wheels stand on the ground";
+        int wheel[4];
+        const char* names[4] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
+        for (int i = 0; i < 4; ++i) {
+            wheel[i] = m.find_node(names[i]);
+            ASSERT_GE(wheel[i], 0) << names[i];
+        }
+        // Front wheels ahead (+Z) of the rear ones; left (+X) wheels not right of the others.
+        EXPECT_GT(node_origin(m, wheel[0]).z, node_origin(m, wheel[2]).z);
+        EXPECT_GE(node_origin(m, wheel[0]).x, node_origin(m, wheel[1]).x);
+        EXPECT_GT(node_origin(m, wheel[0]).y, 0.1f)
+            << "a wheel pivots at its centre, not the ground";
+        const int head = m.find_node("Headlights"), brake = m.find_node("BrakeLights");
+        ASSERT_GE(head, 0);
+        ASSERT_GE(brake, 0);
+        ASSERT_GE(m.nodes[static_cast<size_t>(head)].mesh, 0);
+        ASSERT_GE(m.nodes[static_cast<size_t>(brake)].mesh, 0);
+        EXPECT_GT(node_centre(m, head).z, m.hi.z - 0.5f) << "headlights at the front";
+        EXPECT_LT(node_centre(m, brake).z, m.lo.z + 0.5f) << "brake lights at the back";
+    }
+}
+
+// Width and height of a PNG from its header, or 0 x 0 when it is not one.
+std::pair<uint32_t, uint32_t> png_size(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    unsigned char h[24] = {};
+    in.read(reinterpret_cast<char*>(h), 24);
+    if (!in || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {0, 0};
+    auto be = [&](int at) {
+        return uint32_t(h[at]) << 24 | uint32_t(h[at + 1]) << 16 | uint32_t(h[at + 2]) << 8 |
+               h[at + 3];
+    };
+    return {be(16), be(20)};
+}
+
+TEST(Art, TexturesNamedByAssetsArePowerOfTwoPngs) {
+    std::ifstream in(kContent / "assets.json");
+    const auto assets = nlohmann::json::parse(in);
+    int files = 0;
+    for (const auto& [name, t] : assets["textures"].items()) {
+        if (!t.contains("file")) continue;
+        SCOPED_TRACE(name);
+        ++files;
+        const auto [w, h] = png_size(kContent / t["file"].get<std::string>());
+        ASSERT_GT(w, 0u) << "not a PNG";
+        EXPECT_EQ(w & (w - 1), 0u);
+        EXPECT_EQ(h & (h - 1), 0u);
+        EXPECT_LE(std::max(w, h), 1024u);
+    }
+    EXPECT_GE(files, 3) << "the three driver looks are textures";
+}
+
+TEST(Art, AllModelsTogetherFitALevelsMemory) {
+    size_t bytes = 0;
+    for (const auto& file : model_files()) {
+        const ModelLoad load = load_model(kContent, file);
+        ASSERT_TRUE(load.model) << load.error;
+        bytes += load.model->bytes();
+    }
+    // Mipmaps add a third to the pixels; count it on everything to stay on the safe side.
+    EXPECT_LE(bytes * 4 / 3, size_t(64) << 20);
+    std::printf("all models: %.1f MB once loaded\n", bytes / 1048576.0);
+}
+
+}  // namespace
+}  // namespace render
