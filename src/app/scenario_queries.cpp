@@ -1,5 +1,6 @@
 // Queries of scenario scripts: each answers text compared word for word by `expect`.
 
+#include <cmath>
 #include <map>
 
 #include "app/scenario_ads.hpp"
@@ -13,6 +14,8 @@
 #include "engine/runtime.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/store.hpp"
+#include "engine/ui.hpp"
+#include "engine/ui_check.hpp"
 #include "engine/widgets.hpp"
 #include "platform/animation_player.hpp"
 #include "platform/animator.hpp"
@@ -41,10 +44,19 @@ const std::map<std::string, size_t, std::less<>> kArity = {
     {"music", 1},        {"music-volume", 1},
     {"playing", 2},      {"animation", 2},
     {"ads-requests", 2}, {"ads-shown", 2},
-    {"ad-on-screen", 1}, {"banner-on-screen", 2}};
+    {"ad-on-screen", 1}, {"banner-on-screen", 2},
+    {"layout-check", 1}, {"widget-at", 3},
+    {"focus", 1},        {"dialog", 1},
+    {"rect", 2},         {"safe-area", 1}};
 
 // Queries of the language whose game parts are not built yet.
 const std::vector<std::string> kNotYet = {};
+
+// x y w h in whole screen pixels.
+std::string rect_words(const ScreenRect& r) {
+    auto n = [](float v) { return std::to_string(static_cast<int>(std::lround(v))); };
+    return n(r.x) + " " + n(r.y) + " " + n(r.w) + " " + n(r.h);
+}
 
 std::string stored_text(Store& store, const std::string& key) {
     auto v = store.get(key);
@@ -103,6 +115,37 @@ std::string Runner::query(Words words) {
         auto answer = ads_query(q, words.size() > 1 ? words[1] : "");
         if (!answer) error("unknown ad kind for " + q + ": " + words[1]);
         return *answer;
+    }
+    if (q == "layout-check") {
+        auto problems = layout_problems(rt.ui());
+        for (const std::string& p : problems) out_ << "layout: " << p << "\n";
+        if (problems.empty()) return "ok";
+        return std::to_string(problems.size()) + " problems: " + problems.front();
+    }
+    if (q == "widget-at") {
+        auto x = parse_float(words[1]), y = parse_float(words[2]);
+        if (!x || !y) error("bad position");
+        for (Object* o = rt.ui().hit({*x, *y}); o; o = o->parent())
+            if (o->get_component<Button>() || o->get_component<Slider>()) return o->path();
+        return "none";
+    }
+    if (q == "focus") {
+        Button* b = rt.ui().focused();
+        return b ? b->object().path() : "none";
+    }
+    if (q == "dialog") {
+        Object* d = rt.ui().shown_dialog();
+        return d ? d->path() : "none";
+    }
+    if (q == "safe-area") {
+        ScreenRect r = rt.ui().safe_area();
+        return rect_words(r);
+    }
+    if (q == "rect") {
+        Object* o = resolve_ref(words[1]).as_object();
+        if (!o) return "none";
+        auto r = rt.ui().rect_of(*o);
+        return r ? rect_words(*r) : "none";
     }
     if (q == "timescale") return format_number(rt.clock().time_scale());
     if (q == "time")

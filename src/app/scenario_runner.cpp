@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ads/ads_service.hpp"
+#include "app/banner_insets.hpp"
 #include "app/game_picture.hpp"
 #include "app/scenario_ads.hpp"
 #include "app/scenario_player.hpp"
@@ -15,6 +16,8 @@
 #include "engine/scene_def.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/store.hpp"
+#include "engine/ui.hpp"
+#include "engine/ui_layout.hpp"
 #include "engine/widgets.hpp"
 #include "platform/ads_sdk.hpp"
 
@@ -209,6 +212,7 @@ void Runner::launch(Words args) {
         out_ << "log: " << line << "\n";
     });
     ads.install(*rt_);
+    app::keep_ui_clear_of_banners(*rt_);
     int index = 0;
     if (!args.empty()) {
         if (auto n = parse_int32(args[0]))
@@ -326,6 +330,21 @@ void Runner::run_command(const std::string& cmd, Words args) {
             found = query(q);
         }
         if (found != want) fail(join(q) + " " + want, found);
+    } else if (cmd == "key" && !args.empty() && args[0].find('+') != std::string::npos) {
+        // Keys held together for one frame, pressed in the order written: Shift+Tab.
+        need(1);
+        std::vector<Key> keys;
+        for (size_t start = 0; start <= args[0].size();) {
+            size_t plus = std::min(args[0].find('+', start), args[0].size());
+            auto k = key_from_name(args[0].substr(start, plus - start));
+            if (!k) error("unknown key in " + args[0]);
+            keys.push_back(*k);
+            start = plus + 1;
+        }
+        for (Key k : keys) {
+            game().input().queue_key(k, true);
+            release_after_frame_.push_back(k);
+        }
     } else if (cmd == "key" || cmd == "hold") {
         if (args.empty()) error(cmd + " needs a key");
         auto k = key_from_name(args[0]);
@@ -371,6 +390,19 @@ void Runner::run_command(const std::string& cmd, Words args) {
         if (!x || !y) error("bad position");
         game().input().queue_pointer({*x, *y}, true);
         release_pointer_after_frame_ = true;
+    } else if (cmd == "tap-on") {
+        // A tap at the centre of the widget as laid out now, through the hit testing as a
+        // player's would go (unlike click).
+        need(1);
+        Object* o = target(args[0]).as_object();
+        if (!o) error("no object at " + args[0]);
+        auto rect = game().ui().rect_of(*o);
+        if (!rect) {
+            fail("a widget on screen at " + args[0], "not in a canvas");
+        } else {
+            game().input().queue_pointer(centre_of(*rect), true);
+            release_pointer_after_frame_ = true;
+        }
     } else if (cmd == "drag") {
         need(5);
         float p[4];

@@ -26,6 +26,9 @@ std::optional<Key> key_from_sdl(SDL_Keycode key) {
             return Key::Space;
         case SDLK_TAB:
             return Key::Tab;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return Key::Shift;
         default:
             return std::nullopt;
     }

@@ -77,6 +77,56 @@ void TextRenderer::draw(std::string_view text, int pixels, engine::Color color, 
     SDL_RenderCopyF(renderer_, l->texture, nullptr, &dst);
 }
 
+// Whether the text wrapped at `wrap` pixels fits `height` pixels with that font.
+static bool fits(TTF_Font* f, std::string_view text, int wrap, int height) {
+    int lines = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view paragraph = text.substr(start, end - start);
+        std::string line;
+        ++lines;
+        size_t w0 = 0;
+        while (w0 < paragraph.size()) {
+            size_t w1 = paragraph.find(' ', w0);
+            if (w1 == std::string_view::npos) w1 = paragraph.size();
+            std::string word(paragraph.substr(w0, w1 - w0));
+            std::string longer = line.empty() ? word : line + " " + word;
+            int w = 0, h = 0;
+            TTF_SizeUTF8(f, longer.c_str(), &w, &h);
+            if (w <= wrap || line.empty()) {
+                if (w > wrap) return false;  // one word wider than the box
+                line = std::move(longer);
+            } else {
+                ++lines;
+                TTF_SizeUTF8(f, word.c_str(), &w, &h);
+                if (w > wrap) return false;
+                line = std::move(word);
+            }
+            w0 = w1 + 1;
+        }
+        start = end + 1;
+    }
+    return lines * TTF_FontLineSkip(f) <= height;
+}
+
+int TextRenderer::fitting_size(std::string_view text, int pixels, SDL_FRect box) {
+    const int wrap = static_cast<int>(std::max(box.w, 0.0f));
+    const int height = static_cast<int>(std::max(box.h, 0.0f));
+    auto key = std::make_tuple(std::string(text), pixels, wrap, height);
+    if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
+    if (fitted_.size() > 1024) fitted_.clear();  // changing labels (a countdown) come and go
+    int size = pixels;
+    while (size > kSmallest) {
+        TTF_Font* f = font(size);
+        if (!f || fits(f, text, wrap, height)) break;
+        size = std::max(kSmallest, size * 9 / 10);
+    }
+    fitted_.emplace(std::move(key), size);
+    return size;
+}
+
 void TextRenderer::end_frame() {
     for (auto it = labels_.begin(); it != labels_.end();) {
         if (!it->second.used) {

@@ -36,6 +36,10 @@ class TextRenderer {
     void draw(std::string_view text, int pixels, engine::Color color, SDL_FRect box,
               TextAlign align);
     void end_frame();
+    // The largest size up to `pixels` at which the text, wrapped to the box's width, fits the
+    // box (no word wider than it, no more lines than its height holds); at least kSmallest.
+    int fitting_size(std::string_view text, int pixels, SDL_FRect box);
+    static constexpr int kSmallest = 7;
 
   private:
     struct Label {
@@ -54,6 +58,7 @@ class TextRenderer {
     bool font_missing_ = false;
     std::map<int, TTF_Font*> fonts_;
     std::map<Key, Label> labels_;
+    std::map<std::tuple<std::string, int, int, int>, int> fitted_;  // text, size, box w, h
 };
 
 uint8_t to_byte(float channel);  // 0..1 to 0..255, clamped

@@ -22,28 +22,89 @@ static Color times(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+static bool same(const engine::ScreenRect& a, const engine::ScreenRect& b) {
+    return std::abs(a.x - b.x) < 0.5f && std::abs(a.y - b.y) < 0.5f && std::abs(a.w - b.w) < 0.5f &&
+           std::abs(a.h - b.h) < 0.5f;
+}
+
 void UiPainter::fill(SDL_FRect r, Color c) {
     if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
     SDL_SetRenderDrawColor(renderer_, to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a));
     SDL_RenderFillRectF(renderer_, &r);
 }
 
+// Dark outside, light inside: one of the two stands out on any colour of button.
+void UiPainter::ring(SDL_FRect r, float t) {
+    auto frame = [&](SDL_FRect f, float w, Color c) {
+        fill({f.x - w, f.y - w, f.w + 2 * w, w}, c);
+        fill({f.x - w, f.y + f.h, f.w + 2 * w, w}, c);
+        fill({f.x - w, f.y, w, f.h}, c);
+        fill({f.x + f.w, f.y, w, f.h}, c);
+    };
+    frame({r.x - t, r.y - t, r.w + 2 * t, r.h + 2 * t}, t, {0.05f, 0.05f, 0.1f, 1});
+    frame(r, t, {1, 1, 1, 1});
+}
+
 void UiPainter::draw(engine::Runtime& rt) {
-    const glm::vec2 screen = rt.ui().screen_size();
-    for (engine::Object* root : rt.ui().screen_canvases()) {
-        auto* canvas = root->get_component<engine::Canvas>();
-        float scale =
-            canvas->reference_resolution.y > 0 ? screen.y / canvas->reference_resolution.y : 1.0f;
-        draw_object(rt, *root, scale, screen.y);
+    engine::Ui& ui = rt.ui();
+    window_ = ui.screen_size();
+    safe_ = ui.safe_area();
+    engine::Object* dialog = ui.shown_dialog();
+    const double now = rt.clock().real_time();
+    if (dialog != shown_.get()) {
+        shown_ = dialog ? dialog->ref() : engine::ObjectRef{};
+        // A first picture (a screenshot) shows the dialog as it stands, not at its first frame.
+        shown_since_ = drawn_before_ ? now : now - kEaseSeconds;
+    }
+    drawn_before_ = true;
+    focus_ = ui.focused();
+    pressed_ = ui.pressed();
+
+    for (engine::Object* root : ui.screen_canvases())
+        draw_object(rt, *root, ui.scale_of(*root), window_.y, {});
+
+    if (dialog && dialog->parent()) {
+        // Eases in: grows from 90 % to full size about the screen's centre as it fades up the
+        // dim behind it.
+        float t = static_cast<float>(std::clamp((now - shown_since_) / kEaseSeconds, 0.0, 1.0));
+        float eased = 1 - (1 - t) * (1 - t);
+        // A dialog that brings its own veil (an image over the whole safe area) dims the
+        // screen with it; any other gets a plain one.
+        auto rect = ui.rect_of(*dialog);
+        auto* veil = dialog->get_component<engine::Image>();
+        const bool own_veil =
+            veil && veil->enabled() && !veil->sprite && rect && same(*rect, safe_);
+        Color dim = own_veil ? veil->color : Color{0, 0, 0, 0.55f};
+        dim.a *= eased;
+        fill({0, 0, window_.x, window_.y}, dim);
+        Squeeze grow = Squeeze{}.then_about(window_.x / 2, window_.y / 2, 0.9f + 0.1f * eased);
+        const float scale = ui.scale_of(*dialog);
+        drawing_dialog_ = dialog;
+        if (own_veil) {
+            for (size_t i = 0; i < dialog->child_count(); ++i)
+                draw_object(rt, *dialog->child(i), scale, window_.y, grow);
+        } else {
+            draw_object(rt, *dialog, scale, window_.y, grow);
+        }
+        drawing_dialog_ = nullptr;
     }
 }
 
-void UiPainter::draw_object(engine::Runtime& rt, engine::Object& o, float scale, float window_h) {
+void UiPainter::draw_object(engine::Runtime& rt, engine::Object& o, float scale, float window_h,
+                            Squeeze squeeze) {
     if (!o.active_in_hierarchy() || o.destroy_pending()) return;
-    auto screen_rect = rt.ui().rect_of(o);
+    engine::Ui& ui = rt.ui();
+    // Dialogs are drawn by draw(), one at a time, last.
+    if (&o != drawing_dialog_ && o.get_component<engine::Dialog>()) return;
+    auto screen_rect = ui.rect_of(o);
     if (!screen_rect) return;
-    const SDL_FRect r = window_rect(*screen_rect, window_h);
     const auto* button = o.get_component<engine::Button>();
+    SDL_FRect r = squeeze.apply(window_rect(*screen_rect, window_h));
+    if (button && button == pressed_) {
+        squeeze = squeeze.then_about(r.x + r.w / 2, r.y + r.h / 2, kPressedScale);
+        r = squeeze.apply(window_rect(*screen_rect, window_h));
+    }
+    const float k = scale * squeeze.k;
     const bool dim = button && !button->interactable;
 
     if (auto* image = o.get_component<engine::Image>(); image && image->enabled()) {
@@ -51,6 +112,9 @@ void UiPainter::draw_object(engine::Runtime& rt, engine::Object& o, float scale,
         if (dim) c = dimmed(c);
         SDL_FRect part = r;
         if (image->filled) part.w = r.w * std::clamp(image->fill_amount, 0.0f, 1.0f);
+        // A backdrop of the whole safe area covers the window; the banners come over it.
+        if (!image->filled && squeeze.k == 1 && same(*screen_rect, safe_))
+            part = {0, 0, window_.x, window_.y};
         fill(part, c);
         if (image->sprite && !image->sprite->icon.empty()) {
             int px = static_cast<int>(std::min(r.w, r.h) * 0.6f);
@@ -73,21 +137,16 @@ void UiPainter::draw_object(engine::Runtime& rt, engine::Object& o, float scale,
     }
 
     if (auto* text = o.get_component<engine::Text>(); text && text->enabled()) {
-        int px = static_cast<int>(std::lround(static_cast<float>(text->font_size) * scale));
+        int px = static_cast<int>(std::lround(static_cast<float>(text->font_size) * k));
+        px = text_.fitting_size(text->text, px, r);
         text_.draw(text->text, px, text->color, r, text_align_from(text->alignment));
     }
 
-    for (size_t i = 0; i < o.child_count(); ++i) draw_object(rt, *o.child(i), scale, window_h);
+    for (size_t i = 0; i < o.child_count(); ++i)
+        draw_object(rt, *o.child(i), scale, window_h, squeeze);
 
-    // The keyboard focus (Tab, then Return presses it): a ring over the button and its label.
-    if (button && button == rt.ui().focused()) {
-        const float t = std::max(3.0f, 4 * scale);
-        const Color ring{1, 0.9f, 0.2f, 1};
-        fill({r.x - t, r.y - t, r.w + 2 * t, t}, ring);
-        fill({r.x - t, r.y + r.h, r.w + 2 * t, t}, ring);
-        fill({r.x - t, r.y, t, r.h}, ring);
-        fill({r.x + r.w, r.y, t, r.h}, ring);
-    }
+    // The keyboard focus (Tab, then Return presses it): a ring round the button and its label.
+    if (button && button == focus_) ring(r, std::max(3.0f, 5 * k));
 }
 
 }  // namespace app

@@ -15,6 +15,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/banner_insets.hpp"
 #include "app/desktop_device.hpp"
 #include "app/drawing_size.hpp"
 #include "app/frame_painter.hpp"
@@ -156,6 +157,7 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
     FramePainter painter(sdl.renderer, text);
     AdOverlay& ads = painter.ads();
     rt.ui().set_screen_size([&] { return drawing_size(sdl.renderer); });
+    keep_ui_clear_of_banners(rt);
     rt.set_render([&] { painter.draw(rt, device->shake_offset(), seconds_now()); });
 
     try {

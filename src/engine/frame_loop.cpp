@@ -11,6 +11,7 @@ void Runtime::run_frame(double real_seconds) {
     input_.begin_frame();                                // keys and pointer for this frame
     clock_.advance(real_seconds);                        // every hook below sees the new time
     scheduler_.set_now(clock_.time(), clock_.frame());   // routines started now wait from here
+    ui_->begin_frame();                                  // the window or the banners may have changed
     ui_->dispatch_pointer();                             // presses reach buttons and sliders
     while (clock_.owes_fixed_step())                     // physics at the fixed step
         run_fixed_step();

@@ -11,6 +11,7 @@ std::optional<Key> key_from_name(std::string_view name) {
     for (size_t i = 0; i < named.size(); ++i)
         if (name == named[i]) return static_cast<Key>(i);
     if (name == "Tab") return Key::Tab;
+    if (name == "Shift") return Key::Shift;
     if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
         return static_cast<Key>(static_cast<int>(Key::A) + (name[0] - 'A'));
     return std::nullopt;

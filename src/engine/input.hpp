@@ -48,6 +48,7 @@ enum class Key {
     Y,
     Z,
     Tab,
+    Shift,  // either shift key
     Count
 };
 

@@ -1,10 +1,12 @@
 #include "engine/ui.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 
 #include "engine/device.hpp"
 #include "engine/runtime.hpp"
+#include "engine/ui_layout.hpp"
 
 namespace engine {
 
@@ -14,6 +16,23 @@ glm::vec2 Ui::screen_size() const {
     if (screen_size_) return screen_size_();
     auto r = rt_.device().display_resolution();
     return {static_cast<float>(r.width), static_cast<float>(r.height)};
+}
+
+std::vector<ScreenRect> Ui::obstacles() const {
+    return obstacles_ ? obstacles_() : std::vector<ScreenRect>{};
+}
+
+const Ui::Layout& Ui::layout(glm::vec2 reference) const {
+    for (const Layout& l : layouts_)
+        if (l.reference == reference) return l;
+    glm::vec2 s = screen_size();
+    ScreenRect area = engine::safe_area({0, 0, s.x, s.y}, obstacles(), reference);
+    layouts_.push_back({reference, area, canvas_scale({area.w, area.h}, reference)});
+    return layouts_.back();
+}
+
+ScreenRect Ui::safe_area(glm::vec2 reference) const {
+    return layout(reference).area;
 }
 
 // The canvas of an object, found by its exact type: this runs for many objects every frame,
@@ -28,6 +47,16 @@ static const Canvas* canvas_of(const Object& o) {
     return nullptr;
 }
 
+// The same for a dialog; nothing derives from Dialog either.
+static const Dialog* dialog_of(const Object& o) {
+    for (auto& c : o.components()) {
+        const Component& component = *c;
+        if (typeid(component) == typeid(Dialog) && !component.destroyed() && component.enabled())
+            return static_cast<const Dialog*>(&component);
+    }
+    return nullptr;
+}
+
 // The outermost canvas at or above `o`: it fills the screen, whether or not it is a root (a
 // screen's own canvas may sit under a stage object that is not UI).
 static const Object* screen_canvas_of(const Object& o) {
@@ -37,21 +66,22 @@ static const Object* screen_canvas_of(const Object& o) {
     return found;
 }
 
+float Ui::scale_of(const Object& o) const {
+    const Object* screen = screen_canvas_of(o);
+    if (!screen) return 1;
+    return layout(canvas_of(*screen)->reference_resolution).scale;
+}
+
 std::optional<ScreenRect> Ui::rect_of(const Object& o) const {
     const Object* screen = screen_canvas_of(o);
     if (!screen) return std::nullopt;
-    if (screen == &o) {
-        glm::vec2 s = screen_size();
-        return ScreenRect{0, 0, s.x, s.y};
-    }
+    const Layout& l = layout(canvas_of(*screen)->reference_resolution);
+    if (screen == &o) return l.area;
     auto parent = rect_of(*o.parent());
     if (!parent) return std::nullopt;
     const UiRect* r = o.get_component<UiRect>();
     if (!r) return parent;
-    const Canvas* canvas = canvas_of(*screen);
-    float scale = canvas && canvas->reference_resolution.y > 0
-                      ? screen_size().y / canvas->reference_resolution.y
-                      : 1.0f;
+    const float scale = l.scale;
     float x0 = parent->x + parent->w * r->anchor_min.x + r->offset_min.x * scale;
     float y0 = parent->y + parent->h * r->anchor_min.y + r->offset_min.y * scale;
     float x1 = parent->x + parent->w * r->anchor_max.x + r->offset_max.x * scale;
@@ -77,6 +107,29 @@ std::vector<Object*> Ui::screen_canvases() const {
     return out;
 }
 
+Object* Ui::shown_dialog() const {
+    Object* top = nullptr;
+    int top_priority = 0;
+    std::function<void(Object&)> walk = [&](Object& o) {
+        if (!o.active_in_hierarchy() || o.destroy_pending()) return;
+        if (const Dialog* d = dialog_of(o)) {
+            if (!top || d->priority >= top_priority) {
+                top = &o;
+                top_priority = d->priority;
+            }
+            return;  // a dialog inside a dialog is part of it
+        }
+        for (size_t i = 0; i < o.child_count(); ++i) walk(*o.child(i));
+    };
+    for (Object* canvas : screen_canvases()) walk(*canvas);
+    return top;
+}
+
+bool Ui::waiting_dialog(const Object& o) const {
+    if (!dialog_of(o) || !o.active_in_hierarchy()) return false;
+    return shown_dialog() != &o;
+}
+
 Object* Ui::hit(glm::vec2 point) const {
     // Canvases by sort order (stable: hierarchy order for ties); inside one, later is on top.
     Object* top = nullptr;
@@ -93,6 +146,13 @@ Object* Ui::hit(glm::vec2 point) const {
         for (size_t i = 0; i < o.child_count(); ++i) walk(*o.child(i), rect);
     };
     glm::vec2 s = screen_size();
+    if (Object* dialog = shown_dialog()) {
+        // Only the dialog takes the pointer; the dimmed screen around it swallows it.
+        ScreenRect parent = dialog->parent() ? rect_of(*dialog->parent()).value_or(ScreenRect{})
+                                             : ScreenRect{0, 0, s.x, s.y};
+        walk(*dialog, parent);
+        return top ? top : dialog;
+    }
     for (Object* canvas : screen_canvases()) walk(*canvas, ScreenRect{0, 0, s.x, s.y});
     return top;
 }
@@ -107,7 +167,7 @@ bool Ui::reachable(Button& b) const {
     if (!b.interactable || !b.is_active_and_enabled()) return false;
     auto rect = rect_of(b.object());
     if (!rect) return false;
-    Object* top = hit({rect->x + rect->w / 2, rect->y + rect->h / 2});
+    Object* top = hit(centre_of(*rect));
     for (Object* o = top; o; o = o->parent())
         if (Button* owner = o->get_component<Button>()) return owner == &b;
     return false;
@@ -120,27 +180,113 @@ std::vector<Button*> Ui::reachable_buttons() const {
         if (Button* b = o.get_component<Button>(); b && reachable(*b)) out.push_back(b);
         for (size_t i = 0; i < o.child_count(); ++i) walk(*o.child(i));
     };
+    if (Object* dialog = shown_dialog()) {
+        walk(*dialog);
+        return out;
+    }
     for (Object* canvas : screen_canvases()) walk(*canvas);
     return out;
 }
 
+static bool inside(const Object& o, const Object& ancestor) {
+    for (const Object* a = &o; a; a = a->parent())
+        if (a == &ancestor) return true;
+    return false;
+}
+
+Button* Ui::main_button(Object& dialog) const {
+    const Dialog* d = dialog_of(dialog);
+    Object* o = &dialog;
+    std::string_view path = d ? std::string_view(d->main_button) : std::string_view();
+    while (o && !path.empty()) {
+        size_t slash = path.find('/');
+        o = o->find_child(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    Button* b = o && o != &dialog ? o->get_component<Button>() : nullptr;
+    if (b && reachable(*b)) return b;
+    auto buttons = reachable_buttons();
+    return buttons.empty() ? nullptr : buttons.front();
+}
+
+Button* Ui::focused() const {
+    Button* current = focused_.get();
+    Object* dialog = shown_dialog();
+    if (!dialog) return current;
+    if (current && inside(current->object(), *dialog) && reachable(*current)) return current;
+    return main_button(*dialog);
+}
+
+// The nearest button from `from` in direction `dir`: distance along it, with the distance
+// across it counting double, so that the neighbour in line wins over a nearer one aside.
+static Button* neighbour(const Ui& ui, Button& from, glm::vec2 dir,
+                         const std::vector<Button*>& buttons) {
+    auto here = ui.rect_of(from.object());
+    if (!here) return nullptr;
+    const glm::vec2 c = centre_of(*here);
+    Button* best = nullptr;
+    float best_score = 0;
+    for (Button* b : buttons) {
+        if (b == &from) continue;
+        auto r = ui.rect_of(b->object());
+        if (!r) continue;
+        glm::vec2 d = centre_of(*r) - c;
+        float along = d.x * dir.x + d.y * dir.y;
+        if (along <= 0.5f) continue;
+        float across = std::abs(d.x * dir.y - d.y * dir.x);
+        float score = along + 2 * across;
+        if (!best || score < best_score) {
+            best = b;
+            best_score = score;
+        }
+    }
+    return best;
+}
+
 void Ui::dispatch_keys() {
     Input& in = rt_.input();
-    if (!in.key_down(Key::Tab) && !in.key_down(Key::Return)) return;
-    Button* current = focused_.get();
+    const bool tab = in.key_down(Key::Tab), ret = in.key_down(Key::Return);
+    const bool left = in.key_down(Key::Left), right = in.key_down(Key::Right);
+    const bool up = in.key_down(Key::Up), down = in.key_down(Key::Down);
+    if (!tab && !ret && !left && !right && !up && !down) return;
+    Object* dialog = shown_dialog();
+    // Outside a dialog the arrows belong to the game (they steer).
+    if (!tab && !ret && !dialog) return;
+    Button* current = focused();
     if (current && !reachable(*current)) current = nullptr;
-    if (in.key_down(Key::Return) && current) {
-        current->press();
-        return;
+    if (ret) {
+        if (current) {
+            focused_ = current->ref<Button>();
+            current->press();
+            return;
+        }
     }
     auto buttons = reachable_buttons();
     if (buttons.empty()) {
         focused_ = {};
         return;
     }
+    Button* next = nullptr;
     auto it = std::find(buttons.begin(), buttons.end(), current);
-    Button* next = (it == buttons.end() || it + 1 == buttons.end()) ? buttons.front() : *(it + 1);
-    focused_ = next->ref<Button>();
+    if (!tab && !ret) {
+        if (!current) {
+            next = buttons.front();
+        } else {
+            glm::vec2 dir = left    ? glm::vec2{-1, 0}
+                            : right ? glm::vec2{1, 0}
+                            : up    ? glm::vec2{0, 1}
+                                    : glm::vec2{0, -1};
+            next = neighbour(*this, *current, dir, buttons);
+            if (!next) next = current;
+        }
+    } else if (tab && in.key_held(Key::Shift)) {
+        next = (it == buttons.end() || it == buttons.begin()) ? buttons.back() : *(it - 1);
+    } else if (tab && current) {
+        next = (it == buttons.end() || it + 1 == buttons.end()) ? buttons.front() : *(it + 1);
+    } else {
+        next = dialog ? main_button(*dialog) : buttons.front();
+    }
+    focused_ = next ? next->ref<Button>() : ComponentRef<Button>{};
 }
 
 void Ui::dispatch_pointer() {

@@ -73,6 +73,11 @@ static const Register<Button> button_registration("Button", [](auto& t) {
     t.op("press", &Button::press);
 });
 
+static const Register<Dialog> dialog_registration("Dialog", [](auto& t) {
+    t.field("priority", &Dialog::priority);
+    t.field("main_button", &Dialog::main_button);
+});
+
 static const Register<Slider> slider_registration("Slider", [](auto& t) {
     t.field("value", &Slider::value);
     t.field("min_value", &Slider::min_value);

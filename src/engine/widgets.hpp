@@ -1,8 +1,8 @@
 #pragma once
 // UI widgets. Each widget object may carry a UiRect placing it inside its parent's rectangle
 // (anchors as fractions of the parent, offsets in canvas pixels); a Canvas root fills the
-// screen and scales canvas pixels to screen pixels by the screen height over its reference
-// height. Drawing order is hierarchy order: later is on top.
+// screen's safe area (ui_layout.hpp) and scales canvas pixels to screen pixels so that its
+// reference size fits that area. Drawing order is hierarchy order: later is on top.
 
 #include <string>
 #include <vector>
@@ -64,6 +64,17 @@ class Button : public Component {
     bool interactable = true;
     std::vector<Call> on_click;
     void press() { invoke_calls(on_click); }
+};
+
+// A modal dialog. Among the active dialogs only one is shown and takes the pointer and the
+// keys, over the dimmed screen: the one of highest priority, ties to the later in drawing
+// order; the others wait unseen until it closes. The game's logic decides which are active.
+class Dialog : public Component {
+  public:
+    int priority = 0;
+    // The button the keyboard focus starts on: a path of child names below the dialog
+    // ("Panel/NextButton"); empty: the first button a press could reach.
+    std::string main_button;
 };
 
 class Slider : public Component {

@@ -171,17 +171,18 @@ TEST_F(Screens, EveryScreenIsAFullDrawnPicture) {
 }
 
 TEST_F(Screens, MainMenuHasItsButtonsOnTheBackdropUnderTheBanner) {
-    // Play (740, 430, 440 x 150) and Settings (500, 650, 300 x 110) on the 1920 x 1080 canvas.
+    // The canvas lays out in the 1920 x 990 below the top banner, at 990 / 1080 of its size:
+    // Play at 758, 485, 403 x 137 and Settings at 538, 686, 275 x 101 (y down).
     expect_spots("menu", {
                              {"the test banner in the top slot", 960, 20, kBanner},
                              {"the backdrop", 300, 800, kSky},
-                             {"Play, off its label", 760, 445, kButton},
-                             {"Settings, off its label", 510, 660, kButton},
+                             {"Play, off its label", 770, 495, kButton},
+                             {"Settings, off its label", 550, 700, kButton},
                              {"the backdrop right of Play", 1200, 505, kSky},
                          });
     const Picture& pic = picture("menu");
     if (pic.width != 1920) return;
-    EXPECT_GT(count_pixels(pic, {740, 430, 440, 150}, dark), 300) << "the Play label";
+    EXPECT_GT(count_pixels(pic, {758, 485, 403, 137}, dark), 300) << "the Play label";
 }
 
 TEST_F(Screens, VehicleBrowserShowsTheShownCarOnItsTurntable) {
@@ -191,8 +192,8 @@ TEST_F(Screens, VehicleBrowserShowsTheShownCarOnItsTurntable) {
                                         {"the golf cart's top", 960, 405, kPanel},
                                         {"the golf cart's side", 960, 560, {145, 145, 138, 255}},
                                         {"beside the cart", 1300, 405, kGround},
-                                        {"Start", 1550, 930, kButton},
-                                        {"the next-vehicle button", 1530, 480, kButton},
+                                        {"Start", 1580, 945, kButton},
+                                        {"the next-vehicle button", 1485, 535, kButton},
                                         {"the test banner in the top slot", 960, 20, kBanner},
                                     });
 }
@@ -225,7 +226,9 @@ TEST_F(Screens, ObjectiveDialogStandsOverTheLevelWithItsText) {
     // No text strays onto the panel beside or below the label.
     EXPECT_EQ(count_pixels(pic, {362, 348, 56, 320}, dark), 0) << "left of the label";
     EXPECT_EQ(count_pixels(pic, {1502, 348, 56, 320}, dark), 0) << "right of the label";
-    EXPECT_EQ(count_pixels(pic, {362, 668, 1196, 50}, dark), 0) << "under the label";
+    // (OK, where the keyboard focus starts, wears its ring from 10 pixels above it.)
+    EXPECT_EQ(count_pixels(pic, {362, 668, 1196, 38}, dark), 0) << "under the label";
+    EXPECT_GT(count_pixels(pic, {805, 708, 310, 10}, dark), 1000) << "the focus ring round OK";
 }
 
 TEST_F(Screens, LevelInPlayCentresTheCityOnThePlayersVehicle) {

@@ -18,7 +18,8 @@ TEST(KeyFromSdl, MapsTheGameKeysAndNothingElse) {
                    Case{SDLK_LEFT, Key::Left}, Case{SDLK_RIGHT, Key::Right}, Case{SDLK_UP, Key::Up},
                    Case{SDLK_DOWN, Key::Down}, Case{SDLK_SPACE, Key::Space}, Case{SDLK_a, Key::A},
                    Case{SDLK_m, Key::M}, Case{SDLK_z, Key::Z}, Case{SDLK_F1, std::nullopt},
-                   Case{SDLK_0, std::nullopt}, Case{SDLK_LSHIFT, std::nullopt}})
+                   Case{SDLK_0, std::nullopt}, Case{SDLK_LSHIFT, Key::Shift},
+                   Case{SDLK_RSHIFT, Key::Shift}, Case{SDLK_LCTRL, std::nullopt}})
         EXPECT_EQ(app::key_from_sdl(c.sdl), c.key) << SDL_GetKeyName(c.sdl);
 }
 
