@@ -1,0 +1,47 @@
+#pragma once
+// One indexed triangle list on the GPU with a buffer of per-instance data beside it, so that
+// every copy of it in a frame (trees of one kind, the four wheels, the city's blocks) is one
+// instanced draw. Lifetime: inside the GL context.
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include "render/model.hpp"
+
+namespace render {
+
+struct Instance {
+    glm::mat4 model;
+    glm::vec4 color;     // linear
+    glm::vec4 emissive;  // linear, rgb used
+};
+
+class GpuMesh {
+  public:
+    explicit GpuMesh(const ModelPrimitive& p);
+    ~GpuMesh();
+    GpuMesh(const GpuMesh&) = delete;
+    GpuMesh& operator=(const GpuMesh&) = delete;
+
+    void draw(const std::vector<Instance>& instances);
+    glm::vec3 lo, hi;  // bounds in mesh space
+
+  private:
+    GLuint vao_ = 0, vertices_ = 0, indices_ = 0, instances_ = 0;
+    GLsizei count_ = 0;
+    size_t capacity_ = 0;
+};
+
+// Unit solids for shapes: a box from -0.5 to 0.5 in x and z and 0 to 1 in y; a 16-sided
+// cylinder of the same extent; a flat square and disc at y = 0.
+ModelPrimitive unit_box();
+ModelPrimitive unit_cylinder();
+ModelPrimitive unit_square();
+ModelPrimitive unit_disc();
+ModelPrimitive unit_ring(float inner);  // a flat ring of outer radius 0.5
+
+}  // namespace render

@@ -1,0 +1,161 @@
+#pragma once
+// The 3D pass: the world's MeshRenderer models (with their node trees, materials, steering and
+// spinning wheels, brake lights) and Shape solids, lit by a sun with a shadow map and a
+// hemisphere ambient, fogged to the horizon, over a sky gradient; zones get a light column.
+// Needs: a current GL context for its whole life; the content folder for models and textures.
+// How: each frame gathers one instance (matrix, colour, emissive) per drawn mesh into batches
+// keyed by mesh and textures, drops instances outside the view or the draw distance, then
+// draws each batch with one instanced call (shadow pass, opaque, then blended).
+// A model that does not load is one log line naming the file, the object path and the field,
+// and that object falls back to its Shape.
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/world.hpp"
+#include "render/gl_program.hpp"
+#include "render/gpu_mesh.hpp"
+#include "render/model.hpp"
+#include "render/view.hpp"
+
+namespace engine {
+class Object;
+struct Texture;
+class Shape;
+}  // namespace engine
+
+namespace render {
+
+struct RenderSettings {
+    int shadow_size = 2048;     // texels a side; 0 for no shadows
+    float draw_distance = 250;  // metres
+};
+
+// What the game says of a vehicle, for its wheels and lights.
+struct VehiclePose {
+    float steer = 0;  // -1 full left .. 1 full right
+    float speed = 0;  // metres per second along its forward axis
+    bool braking = false;
+};
+using VehicleLookup = std::function<std::optional<VehiclePose>(const engine::Object&)>;
+
+// A zone's light column seen this frame, for the icon drawn over it.
+struct Beacon {
+    glm::vec3 top;
+    glm::vec4 color;  // sRGB
+    std::string icon;
+};
+
+class SceneRenderer {
+  public:
+    using LogFn = std::function<void(std::string_view)>;
+    SceneRenderer(std::filesystem::path content_dir, LogFn log);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    const std::string& error() const { return error_; }
+    void set_vehicles(VehicleLookup lookup) { vehicles_ = std::move(lookup); }
+
+    // Draws into the bound framebuffer of `size` pixels. `dt`: real seconds since the last
+    // frame (wheels spin by it).
+    void draw(const engine::World& world, const View& view, glm::ivec2 size,
+              const RenderSettings& settings, float dt);
+
+    // Split so that benchmarks time the CPU side alone: gather() culls and batches, submit()
+    // sends the batches to GL.
+    void gather(const engine::World& world, const View& view, const RenderSettings& settings,
+                float dt);
+    void submit(const View& view, glm::ivec2 size, const RenderSettings& settings);
+
+    int draw_calls() const { return draw_calls_; }
+    size_t instances() const { return instance_count_; }
+    const std::vector<Beacon>& beacons() const { return beacons_; }
+    size_t loaded_bytes() const;  // models and textures on the GPU
+
+    // Where a camera at `eye` looking at `focus` must stand so that no tall solid drawn last
+    // frame stands between them: `eye`, or a point on the way in, just short of the first one.
+    glm::vec3 pull_in(glm::vec3 focus, glm::vec3 eye) const;
+
+  private:
+    struct LoadedModel {
+        std::shared_ptr<const Model> model;
+        std::vector<std::vector<std::unique_ptr<GpuMesh>>> meshes;  // as model->meshes
+        std::vector<GLuint> images;                                 // as model->images
+        std::vector<int> wheel;   // per node: 0 none, 1 front (steers), 2 rear
+        std::vector<float> glow;  // per node: 0 none, 1 headlight, 2 brake light
+        float wheel_radius = 0.35f;
+        std::string error;
+    };
+    struct BatchKey {
+        GpuMesh* mesh;
+        GLuint base, detail;
+        int pass;  // 0 opaque casting, 1 opaque, 2 blended, 3 beacon
+        bool operator<(const BatchKey& o) const {
+            return std::tie(mesh, base, detail, pass) < std::tie(o.mesh, o.base, o.detail, o.pass);
+        }
+    };
+
+    struct Spin {
+        float angle = 0;  // radians
+        uint64_t frame = 0;
+    };
+    struct Box {
+        glm::vec3 lo, hi;
+    };
+
+    LoadedModel* model(const std::string& file, const engine::Object& o);
+    GLuint texture(const engine::Texture* t);
+    void add(GpuMesh* mesh, GLuint base, GLuint detail, int pass, const Instance& i);
+    bool visible(const GpuMesh& mesh, const glm::mat4& m);
+    // `factor` multiplies every primitive's colour; with `replace_base` the material's own
+    // base colour and texture give way to `base` (0: none).
+    void gather_model(const engine::Object& o, LoadedModel& m, const glm::mat4& root,
+                      glm::vec4 factor, bool replace_base, GLuint base, GLuint detail, bool casts,
+                      float dt);
+    void gather_shape(const engine::Object& o, const engine::Shape& s);
+    void draw_shadows(const View& view, const RenderSettings& settings);
+    glm::mat4 light_projection(const View& view) const;
+
+    std::filesystem::path content_dir_;
+    LogFn log_;
+    std::string error_;
+    VehicleLookup vehicles_;
+    GlProgram lit_, depth_, sky_;
+    GLuint sky_vao_ = 0, white_ = 0;
+    GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
+    int shadow_size_ = 0;
+    std::unique_ptr<GpuMesh> box_, cylinder_, square_, disc_, ring_;
+    std::unordered_map<std::string, std::unique_ptr<LoadedModel>> models_;
+    std::set<std::string> reported_;                         // "file|object path" already logged
+    std::unordered_map<std::string, GLuint> textures_;       // file -> texture (0: failed)
+    std::unordered_map<const engine::Object*, Spin> spins_;  // keys are never dereferenced
+    std::map<BatchKey, std::vector<Instance>> batches_;
+    std::vector<Beacon> beacons_;
+    std::vector<glm::mat4> node_matrices_;  // reused for every model
+    std::array<glm::vec4, 6> planes_{};
+    std::vector<Box> occluders_, next_occluders_;  // tall solids drawn last frame, this frame
+    uint64_t frame_ = 0;
+    size_t texture_bytes_ = 0;
+    glm::vec3 eye_{0, 0, 0};
+    float draw_distance_ = 250;
+    int draw_calls_ = 0;
+    size_t instance_count_ = 0;
+};
+
+// An engine colour (sRGB values 0..1, as the content writes them) in linear light.
+glm::vec4 linear_from_srgb(glm::vec4 c);
+
+}  // namespace render

@@ -1,0 +1,29 @@
+// The world's solids: one instanced draw per mesh, each instance a model matrix and a colour.
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_model0;
+layout(location = 4) in vec4 a_model1;
+layout(location = 5) in vec4 a_model2;
+layout(location = 6) in vec4 a_model3;
+layout(location = 7) in vec4 a_color;     // linear tint times base colour
+layout(location = 8) in vec4 a_emissive;  // linear, added after light
+uniform mat4 u_view_projection;
+uniform mat4 u_light_projection;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_emissive;
+out vec4 v_light;
+void main() {
+    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+    vec4 world = model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_normal = mat3(model) * a_normal;
+    v_uv = a_uv;
+    v_color = a_color;
+    v_emissive = a_emissive;
+    v_light = u_light_projection * world;
+    gl_Position = u_view_projection * world;
+}

@@ -1,0 +1,36 @@
+#include "render/view.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace render {
+
+bool View::project(glm::vec3 world, glm::vec2 size, glm::vec2& pixel) const {
+    glm::vec4 c = view_projection() * glm::vec4(world, 1);
+    if (c.w <= 1e-4f) return false;
+    glm::vec3 ndc = glm::vec3(c) / c.w;
+    pixel = {(ndc.x * 0.5f + 0.5f) * size.x, (0.5f - ndc.y * 0.5f) * size.y};
+    return true;
+}
+
+View view_from_pose(glm::vec3 position, glm::quat rotation, float fov, float near_clip,
+                    float far_clip, float aspect) {
+    View v;
+    v.eye = position;
+    v.forward = rotation * glm::vec3(0, 0, 1);
+    v.far_clip = far_clip;
+    const glm::mat4 mirror = glm::scale(glm::mat4(1.0f), {1, 1, -1});
+    v.view = mirror * glm::mat4_cast(glm::inverse(rotation)) *
+             glm::translate(glm::mat4(1.0f), -position);
+    v.projection = glm::perspective(glm::radians(fov), aspect > 0 ? aspect : 1.0f,
+                                    std::max(near_clip, 0.01f), far_clip);
+    return v;
+}
+
+View overhead_view(glm::vec3 target, float aspect, float far_clip) {
+    // Pitched 60 degrees down, from the south.
+    const glm::quat pitch = glm::angleAxis(glm::radians(60.0f), glm::vec3(1, 0, 0));
+    const glm::vec3 back = pitch * glm::vec3(0, 0, 1);
+    return view_from_pose(target - back * 46.0f, pitch, 60, 0.5f, far_clip, aspect);
+}
+
+}  // namespace render
