@@ -1,5 +1,6 @@
 #include "core/game_constants.hpp"
 
+#include "core/saturating.hpp"
 #include "engine/reflection.hpp"
 #include "engine/runtime.hpp"
 #include "engine/store.hpp"
@@ -21,7 +22,7 @@ int32_t GameConstants::carNumber = 0;
 
 void GameConstants::addCoins(int32_t x) {
     engine::Store& store = engine::store();
-    store.set_int(kCoinsKey, store.get_int(kCoinsKey, 0) + x);
+    store.set_int(kCoinsKey, saturating_add(store.get_int(kCoinsKey, 0), x));
 }
 
 void GameConstants::setCoins(int32_t temp) {

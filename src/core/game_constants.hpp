@@ -25,7 +25,7 @@ class GameConstants {
     // The vehicle chosen in the menu; kept across scene loads, 0 at the start of every run.
     static int32_t carNumber;
 
-    static void addCoins(int32_t x);
+    static void addCoins(int32_t x);  // the total stops at the ends of the int range
     static void setCoins(int32_t temp);
     static int32_t getCoins();
     // 1 when the vehicle is owned. Vehicle 0 is always owned and never stored; for the others

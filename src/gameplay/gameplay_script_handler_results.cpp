@@ -13,6 +13,7 @@
 #include "core/activation.hpp"
 #include "core/custom_analytics.hpp"
 #include "core/game_constants.hpp"
+#include "core/saturating.hpp"
 #include "core/sound_manager_script.hpp"
 #include "core/tuvo_ads_manager.hpp"
 #include "engine/device.hpp"
@@ -56,7 +57,8 @@ void Gameplay_Script_Handler::level_complete_dailoug() {
     engine::Store& store = engine::store();
     const int32_t finished = store.get_int(GameConstants::selectedPref, 1);
     const int32_t unlocked = store.get_int(GameConstants::unlockedPref, 1);
-    if (finished == unlocked) store.set_int(GameConstants::unlockedPref, unlocked + 1);
+    if (finished == unlocked)
+        store.set_int(GameConstants::unlockedPref, saturating_add(unlocked, 1));
 
     engine::device().vibrate();
     if (SoundManager_Script* sound = SoundManager_Script::alive()) {

@@ -2,6 +2,7 @@
 
 #include "core/activation.hpp"
 #include "core/game_constants.hpp"
+#include "core/saturating.hpp"
 #include "engine/object.hpp"
 #include "engine/reflection.hpp"
 #include "engine/runtime.hpp"
@@ -16,6 +17,15 @@ constexpr const char* kGameplayScene = "Level1";
 
 void GameManager::awake() {
     if (engine::Object* shown = object().child(0)) SelectedCharacter(shown->ref());
+    Coins = GameConstants::getCoins();
+}
+
+// Coins earned or spent elsewhere since the last visit (a vehicle, a video reward) show here.
+void GameManager::onEnable() {
+    take_stored_coins();
+}
+
+void GameManager::take_stored_coins() {
     Coins = GameConstants::getCoins();
 }
 
@@ -58,10 +68,13 @@ void GameManager::SelectedCharacter(engine::ObjectRef Item) {
     }
 }
 
+// The stored total is the one spent from: storing the working copy would bring back coins
+// spent elsewhere since it was taken, or wipe coins earned since.
 void GameManager::Purchase(int32_t amount) {
-    if (Coins - amount < 0) return;
-    Coins -= amount;
-    CoinsSpent += amount;
+    take_stored_coins();
+    if (int64_t{Coins} - amount < 0) return;
+    Coins = saturating_sub(Coins, amount);
+    CoinsSpent = saturating_add(CoinsSpent, amount);
     GameConstants::setCoins(Coins);
 }
 

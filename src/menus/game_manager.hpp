@@ -23,11 +23,14 @@ class GameManager : public engine::Component {
     engine::ObjectRef Vehicle_selection, Vehicle_obj;  // the vehicle browser's screen, stage
 
     // Run-time state.
-    int32_t Coins = 0;               // working copy of the stored coin total
+    int32_t Coins = 0;               // working copy of the stored coin total, taken afresh
+                                     // whenever the showroom opens and before a purchase
     int32_t CoinsSpent = 0;          // coins spent in this showroom visit
     engine::ObjectRef ItemSelected;  // the displayed driver
 
     void awake() override;
+    void onEnable() override;
+    void take_stored_coins();  // the working copy from the store
     void update() override;
 
     void Back_Menu();

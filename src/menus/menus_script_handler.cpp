@@ -6,6 +6,7 @@
 #include "core/activation.hpp"
 #include "core/custom_analytics.hpp"
 #include "core/game_constants.hpp"
+#include "core/saturating.hpp"
 #include "core/sound_manager_script.hpp"
 #include "core/tuvo_ads_manager.hpp"
 #include "engine/device.hpp"
@@ -185,10 +186,10 @@ void Menus_Script_Handler::RewardedVideoComplete() {
     engine::Store& store = engine::store();
     if (inLevelSelection) {
         store.set_int(GameConstants::unlockedPref,
-                      store.get_int(GameConstants::unlockedPref, 1) + 1);
+                      saturating_add(store.get_int(GameConstants::unlockedPref, 1), 1));
         levelCheck();
     } else if (inCarSelection) {
-        store.set_int(kCoinsKey, store.get_int(kCoinsKey, 0) + kRewardedCoins);
+        store.set_int(kCoinsKey, saturating_add(store.get_int(kCoinsKey, 0), kRewardedCoins));
         show_coins();
     }
 }

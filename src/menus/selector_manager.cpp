@@ -60,6 +60,15 @@ void SelectorManager::set_description(const std::string& text) {
 
 // --- first activation ------------------------------------------------------------------------
 
+// Each time the showroom opens: the coin total as stored now, whatever happened since the
+// last visit.
+void SelectorManager::onEnable() {
+    GameManager* gm = GlobalVariables.get();
+    if (!gm) return;
+    gm->take_stored_coins();
+    if (engine::Text* coins = TextTotalCoins.get()) coins->text = std::to_string(gm->Coins);
+}
+
 void SelectorManager::start() {
     engine::Object& root = object();
     SelectorEditor* editor = root.get_component<SelectorEditor>();
@@ -181,6 +190,7 @@ void SelectorManager::Purchase() {
     ItemsManager* it = current.get();
     GameManager* gm = GlobalVariables.get();
     if (!it || !gm) return;
+    gm->take_stored_coins();
     if (gm->Coins < it->value) {
         set_description("Not enough coins");
         return;

@@ -67,6 +67,7 @@ class SelectorManager : public engine::Component {
     engine::ComponentRef<ItemsManager> current;  // the driver at the front
     bool istouch = false;                        // the current press counts
 
+    void onEnable() override;
     void start() override;
     void update() override;
 
