@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include "app/autoplay.hpp"
+#include "app/autoplay/autoplay.hpp"
 
 namespace {
 

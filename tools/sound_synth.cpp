@@ -1,4 +1,4 @@
-#include "app/sound_synth.hpp"
+#include "tools/sound_synth.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <numbers>
 #include <stdexcept>
 
-namespace app {
+namespace tools {
 
 namespace {
 
@@ -177,4 +177,4 @@ std::vector<std::filesystem::path> write_synth_clips(const std::filesystem::path
     return written;
 }
 
-}  // namespace app
+}  // namespace tools

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace tools {
 
 inline constexpr int kSynthRate = 11025;  // samples per second
 
@@ -31,4 +31,4 @@ std::vector<uint8_t> wav_bytes(const std::vector<float>& samples, int rate);
 // std::runtime_error naming the file that could not be written.
 std::vector<std::filesystem::path> write_synth_clips(const std::filesystem::path& dir);
 
-}  // namespace app
+}  // namespace tools

@@ -15,6 +15,7 @@
 
 #include "ads/ads_service.hpp"
 #include "ads/posted_handler.hpp"
+#include "core/tuvo_ads_manager.hpp"
 #include "engine/device.hpp"
 #include "engine/log.hpp"
 #include "engine/object.hpp"
@@ -322,6 +323,10 @@ void AdMobManager::give_reward() {
 static std::string handle_text(const engine::AdHandle& ad) {
     return ad ? ad.ad_unit_id() : "none";
 }
+
+// The ad facade finds the live ad manager through this lookup.
+static const bool provider_installed =
+    (TuvoAdsManager::installProviderLookup(&AdMobManager::sharedManager), true);
 
 static const engine::Register<AdMobManager> registration("AdMobManager", [](auto& t) {
     t.static_member("adManager", &AdMobManager::adManager);

@@ -8,11 +8,11 @@
 #include <iostream>
 #include <sstream>
 
-#include "app/autoplay.hpp"
-#include "app/headless_game.hpp"
-#include "app/scenario_runner.hpp"
-#include "app/sound_synth.hpp"
-#include "app/window_game.hpp"
+#include "app/autoplay/autoplay.hpp"
+#include "app/headless/headless_game.hpp"
+#include "app/scenario/scenario_runner.hpp"
+#include "tools/sound_synth.hpp"
+#include "app/desktop/window_game.hpp"
 
 int main(int argc, char** argv) {
     // Line by line even into a pipe: what was printed must not be lost if the process dies.
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
 
     if (synth->parsed()) {
         try {
-            for (auto& file : app::write_synth_clips(sound_dir)) std::cout << file.string() << "\n";
+            for (auto& file : tools::write_synth_clips(sound_dir)) std::cout << file.string() << "\n";
         } catch (const std::exception& e) {
             std::cerr << "curbside: " << e.what() << "\n";
             return 1;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "ads/ad_mob_manager.hpp"
 #include "engine/log.hpp"
 #include "engine/reflection.hpp"
 
@@ -10,16 +9,24 @@ namespace curbside {
 
 namespace {
 
-TuvoAdsManager::ProviderLookup g_lookup = &AdMobManager::sharedManager;
+// Both start as null before any dynamic initialisation, so the ad layer may install its lookup
+// from its own static initialiser in whatever order the program's initialisers run.
+TuvoAdsManager::ProviderLookup g_installed = nullptr;
+TuvoAdsManager::ProviderLookup g_lookup = nullptr;
 
 AdProvider* provider() {
-    return g_lookup();
+    return g_lookup ? g_lookup() : nullptr;
 }
 
 }  // namespace
 
+void TuvoAdsManager::installProviderLookup(ProviderLookup lookup) {
+    if (g_lookup == g_installed) g_lookup = lookup;
+    g_installed = lookup;
+}
+
 void TuvoAdsManager::setProviderLookup(ProviderLookup lookup) {
-    g_lookup = lookup ? lookup : &AdMobManager::sharedManager;
+    g_lookup = lookup ? lookup : g_installed;
 }
 
 void TuvoAdsManager::log(std::string_view msg) {

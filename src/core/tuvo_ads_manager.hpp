@@ -27,9 +27,12 @@ class TuvoAdsManager {
     static void ShowRewardedAd(AdCallback callback, AdCallback noVideoAvailable = {});
     static void log(std::string_view msg);
 
-    // Where the facade finds its provider: the ad manager's lookup unless replaced (tests
-    // put a fake provider behind the facade). nullptr puts the ad manager's lookup back.
+    // Where the facade finds its provider. The ad layer installs the ad manager's lookup at
+    // start-up, next to its registration, so the dependency runs from ads/ to core/ only; a
+    // program without the ad layer has no provider. Tests put a fake provider behind the
+    // facade with setProviderLookup; nullptr puts the installed lookup back.
     using ProviderLookup = AdProvider* (*)();
+    static void installProviderLookup(ProviderLookup lookup);
     static void setProviderLookup(ProviderLookup lookup);
 };
 

@@ -1,10 +1,10 @@
-#include "app/png_writer.hpp"
+#include "engine/png_writer.hpp"
 
 #include <array>
 #include <cassert>
 #include <fstream>
 
-namespace app {
+namespace engine {
 
 namespace {
 
@@ -131,4 +131,4 @@ bool write_png(const std::filesystem::path& file, int width, int height,
     return false;
 }
 
-}  // namespace app
+}  // namespace engine

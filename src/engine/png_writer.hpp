@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-namespace app {
+namespace engine {
 
 uint32_t crc32(std::span<const uint8_t> bytes, uint32_t crc = 0);
 uint32_t adler32(std::span<const uint8_t> bytes, uint32_t adler = 1);
@@ -24,4 +24,4 @@ std::vector<uint8_t> encode_png(int width, int height, std::span<const uint8_t> 
 bool write_png(const std::filesystem::path& file, int width, int height,
                std::span<const uint8_t> rgba);
 
-}  // namespace app
+}  // namespace engine

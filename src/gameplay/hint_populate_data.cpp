@@ -8,6 +8,7 @@
 
 #include "gameplay/hint_populate_data.hpp"
 
+#include "core/loading_hints.hpp"
 #include "engine/device.hpp"
 #include "engine/object.hpp"
 #include "engine/reflection.hpp"
@@ -21,7 +22,7 @@ constexpr double kHintSeconds = 2;  // scaled game time
 constexpr size_t kFewestHints = 3;
 }  // namespace
 
-bool Hint_Populate_Data::enableHints = false;
+bool& Hint_Populate_Data::enableHints = LoadingHints::enabled;
 
 void Hint_Populate_Data::start() {
     if (!enableHints) return;

@@ -1,8 +1,7 @@
 #pragma once
 // Random hints on a loading screen's label (the Text on the same object): "Hint: " and one of
 // hint_data, a new one every 2 s of game time, never the same twice in a row and never the
-// last entry. Runs only while the class-wide switch enableHints is on; the main menu sets it
-// from its setting when it starts, and it keeps its value for the rest of the run.
+// last entry. Runs only while the class-wide switch enableHints is on (core/loading_hints.hpp).
 
 #include <cstdint>
 #include <string>
@@ -18,7 +17,8 @@ class Hint_Populate_Data : public engine::Component {
     int32_t display_hintNumber = 0;      // the last random pick
     int32_t previousHint = 0;            // the hint on display; -1 when the cycle starts
 
-    static bool enableHints;
+    // The loading screen's hint switch (LoadingHints::enabled), under its class-wide name.
+    static bool& enableHints;
 
     void start() override;
 

@@ -7,7 +7,7 @@
 // its estimate then runs over at most a few hundred nodes, so a plain scan for the open node
 // of least cost is fast enough.
 
-#include "app/road_graph.hpp"
+#include "gameplay/road_graph.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -20,7 +20,7 @@
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
-namespace app {
+namespace curbside {
 
 namespace {
 
@@ -225,4 +225,4 @@ std::vector<glm::vec2> keep_right(const std::vector<glm::vec2>& route, float off
     return out;
 }
 
-}  // namespace app
+}  // namespace curbside

@@ -15,7 +15,7 @@
 
 #include <glm/vec2.hpp>
 
-namespace app {
+namespace curbside {
 
 struct RoadGraphError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -67,4 +67,4 @@ class RoadGraph {
 // +z is +x), as a driver keeps to its lane; corners meet where the shifted legs cross.
 std::vector<glm::vec2> keep_right(const std::vector<glm::vec2>& route, float offset);
 
-}  // namespace app
+}  // namespace curbside

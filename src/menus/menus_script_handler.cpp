@@ -6,6 +6,7 @@
 #include "core/activation.hpp"
 #include "core/custom_analytics.hpp"
 #include "core/game_constants.hpp"
+#include "core/loading_hints.hpp"
 #include "core/saturating.hpp"
 #include "core/sound_manager_script.hpp"
 #include "core/tuvo_ads_manager.hpp"
@@ -15,7 +16,6 @@
 #include "engine/reflection.hpp"
 #include "engine/runtime.hpp"
 #include "engine/store.hpp"
-#include "gameplay/hint_populate_data.hpp"
 
 namespace curbside {
 
@@ -51,7 +51,7 @@ void play_music(std::shared_ptr<engine::AudioClip> SoundManager_Script::*clip) {
 
 void Menus_Script_Handler::awake() {
     engine::game_clock().set_time_scale(kPlayingTimeScale);
-    Hint_Populate_Data::enableHints = enableHints_loadingScreen;
+    LoadingHints::enabled = enableHints_loadingScreen;
 
     if (usingAboutUs_Dialoug)
         if (engine::Text* label = aboutUs_Text_UI.get()) label->text = aboutUs_text;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/png_writer.hpp"
+#include "engine/png_writer.hpp"
 
 namespace png_test {
 
@@ -54,7 +54,7 @@ inline Picture decode(const std::vector<uint8_t>& png) {
                          png.begin() + static_cast<long>(at) + 8);
         chunks.push_back(type);
         std::span<const uint8_t> typed(&png[at + 4], len + 4);
-        if (app::crc32(typed) != be32(&png[at + 8 + len])) {
+        if (engine::crc32(typed) != be32(&png[at + 8 + len])) {
             ADD_FAILURE() << "bad CRC on " << type;
             return {};
         }
@@ -97,7 +97,7 @@ inline Picture decode(const std::vector<uint8_t>& png) {
                    z.begin() + static_cast<long>(at) + 5 + n);
         at += 5 + n;
     }
-    if (at + 4 != z.size() || be32(&z[at]) != app::adler32(raw)) {
+    if (at + 4 != z.size() || be32(&z[at]) != engine::adler32(raw)) {
         ADD_FAILURE() << "bad Adler-32 trailer";
         return {};
     }

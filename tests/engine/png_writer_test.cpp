@@ -1,10 +1,10 @@
-#include "app/png_writer.hpp"
+#include "engine/png_writer.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string_view>
 
-#include "png_reading.hpp"
+#include "engine/png_reading.hpp"
 
 namespace {
 
@@ -20,8 +20,8 @@ TEST(Checksums, MatchThePublishedCheckValues) {
     for (const Case& c :
          {Case{"", 0x00000000u, 0x00000001u}, Case{"123456789", 0xCBF43926u, 0x091E01DEu},
           Case{"Wikipedia", 0xADAAC02Eu, 0x11E60398u}}) {
-        EXPECT_EQ(app::crc32(bytes_of(c.text)), c.crc) << c.text;
-        EXPECT_EQ(app::adler32(bytes_of(c.text)), c.adler) << c.text;
+        EXPECT_EQ(engine::crc32(bytes_of(c.text)), c.crc) << c.text;
+        EXPECT_EQ(engine::adler32(bytes_of(c.text)), c.adler) << c.text;
     }
 }
 
@@ -35,9 +35,9 @@ TEST(Checksums, RunOnAcrossPiecesAndPastTheAdlerOverflowPoint) {
         slow_a = (slow_a + x) % 65521;
         slow_b = (slow_b + slow_a) % 65521;
     }
-    EXPECT_EQ(app::adler32(all), (slow_b << 16) | slow_a);
-    EXPECT_EQ(app::adler32(all.subspan(1000), app::adler32(all.first(1000))), app::adler32(all));
-    EXPECT_EQ(app::crc32(all.subspan(1000), app::crc32(all.first(1000))), app::crc32(all));
+    EXPECT_EQ(engine::adler32(all), (slow_b << 16) | slow_a);
+    EXPECT_EQ(engine::adler32(all.subspan(1000), engine::adler32(all.first(1000))), engine::adler32(all));
+    EXPECT_EQ(engine::crc32(all.subspan(1000), engine::crc32(all.first(1000))), engine::crc32(all));
 }
 
 // Pixels that differ in every channel, so a swapped channel or a shifted row shows.
@@ -57,7 +57,7 @@ TEST(PngWriter, PicturesReadBackPixelForPixel) {
     // One pixel; one row; an image whose data needs several 65535-byte deflate blocks.
     for (Case c : {Case{1, 1}, Case{17, 1}, Case{300, 200}}) {
         auto px = pattern(c.w, c.h);
-        png_test::Picture pic = png_test::decode(app::encode_png(c.w, c.h, px));
+        png_test::Picture pic = png_test::decode(engine::encode_png(c.w, c.h, px));
         EXPECT_EQ(pic.width, c.w);
         EXPECT_EQ(pic.height, c.h);
         EXPECT_EQ(pic.rgba, px) << c.w << " x " << c.h;
@@ -68,11 +68,11 @@ TEST(PngWriter, WritesTheFileOrAnswersFalse) {
     auto dir = std::filesystem::temp_directory_path() / "curbside_png_test";
     std::filesystem::create_directories(dir);
     auto px = pattern(4, 3);
-    ASSERT_TRUE(app::write_png(dir / "shot.png", 4, 3, px));
+    ASSERT_TRUE(engine::write_png(dir / "shot.png", 4, 3, px));
     EXPECT_EQ(png_test::read(dir / "shot.png").rgba, px);
     EXPECT_FALSE(std::filesystem::exists(dir / "shot.png.partial"));
 
-    EXPECT_FALSE(app::write_png(dir / "no_such_folder" / "shot.png", 4, 3, px));
+    EXPECT_FALSE(engine::write_png(dir / "no_such_folder" / "shot.png", 4, 3, px));
     std::filesystem::remove_all(dir);
 }
 

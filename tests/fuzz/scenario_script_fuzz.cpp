@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "app/scenario_script.hpp"
+#include "app/scenario/scenario_script.hpp"
 
 namespace {
 

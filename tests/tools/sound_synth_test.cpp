@@ -1,4 +1,4 @@
-#include "app/sound_synth.hpp"
+#include "tools/sound_synth.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ uint16_t le16(const std::vector<uint8_t>& b, size_t at) {
 }
 
 TEST(WavBytes, HeaderDescribesEightBitMonoPcmAndSamplesAreCentredAt128) {
-    auto wav = app::wav_bytes({0.0f, 1.0f, -1.0f, 2.0f, -5.0f}, 8000);
+    auto wav = tools::wav_bytes({0.0f, 1.0f, -1.0f, 2.0f, -5.0f}, 8000);
     ASSERT_EQ(wav.size(), 44u + 5 + 1);  // odd data is padded to an even chunk
     EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
     EXPECT_EQ(le32(wav, 4), wav.size() - 8);
@@ -34,10 +34,10 @@ TEST(WavBytes, HeaderDescribesEightBitMonoPcmAndSamplesAreCentredAt128) {
 
 TEST(SynthClips, EveryClipIsShortAudibleAndUnclipped) {
     std::set<std::string> names;
-    for (const auto& clip : app::synth_clips()) {
+    for (const auto& clip : tools::synth_clips()) {
         SCOPED_TRACE(clip.name);
         EXPECT_TRUE(names.insert(clip.name).second) << "two clips share the name";
-        EXPECT_LT(app::wav_bytes(clip.samples, app::kSynthRate).size(), 50u * 1024);
+        EXPECT_LT(tools::wav_bytes(clip.samples, tools::kSynthRate).size(), 50u * 1024);
         float peak = 0;
         for (float s : clip.samples) peak = std::max(peak, std::abs(s));
         EXPECT_GT(peak, 0.2f);  // can be heard
@@ -53,13 +53,13 @@ TEST(SynthClips, EveryClipIsShortAudibleAndUnclipped) {
 
 TEST(SynthClips, ShippedFilesAreWhatTheGeneratorMakes) {
     // A stale file in content/audio means the generator changed without `curbside synth-sounds`.
-    for (const auto& clip : app::synth_clips()) {
+    for (const auto& clip : tools::synth_clips()) {
         auto file = std::filesystem::path(CURBSIDE_CONTENT_DIR) / "audio" / (clip.name + ".wav");
         std::ifstream in(file, std::ios::binary);
         ASSERT_TRUE(in) << file << " is missing: run `curbside synth-sounds`";
         std::vector<uint8_t> shipped((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
-        auto made = app::wav_bytes(clip.samples, app::kSynthRate);
+        auto made = tools::wav_bytes(clip.samples, tools::kSynthRate);
         ASSERT_EQ(shipped.size(), made.size()) << file << " is stale: run `curbside synth-sounds`";
         // Another maths library may round a sample the other way; a changed jingle moves many.
         size_t off = 0;

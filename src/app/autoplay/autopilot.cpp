@@ -11,7 +11,7 @@
 // the speed that stops short of the nearest obstacle in a corridor ahead; throttle and brake
 // then chase it.
 
-#include "app/autopilot.hpp"
+#include "app/autoplay/autopilot.hpp"
 
 #include <algorithm>
 #include <cassert>

@@ -1,4 +1,4 @@
-#include "app/autoplay.hpp"
+#include "app/autoplay/autoplay.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -25,10 +25,10 @@ std::optional<std::pair<int, int>> parse_level_range(const std::string& text) {
 namespace {
 
 AutoPlayer make_player(const AutoplayOptions& options) {
-    RoadGraph roads;
+    curbside::RoadGraph roads;
     try {
-        roads = RoadGraph::load(options.content_dir / "roads.json");
-    } catch (const RoadGraphError& e) {
+        roads = curbside::RoadGraph::load(options.content_dir / "roads.json");
+    } catch (const curbside::RoadGraphError& e) {
         throw AutoplayError(e.what());
     }
     std::vector<int> levels;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/autoplay_player.hpp"
-#include "app/window_game.hpp"
+#include "app/autoplay/autoplay_player.hpp"
+#include "app/desktop/window_game.hpp"
 
 namespace app {
 

@@ -11,13 +11,13 @@
 // followed every frame. Collisions are hard knocks (the speed falling faster than the brakes
 // can make it) and touches of a traffic body, each counted once however long it lasts.
 
-#include "app/autoplay_player.hpp"
+#include "app/autoplay/autoplay_player.hpp"
 
 #include <cmath>
 
 #include <glm/geometric.hpp>
 
-#include "app/scenario_refs.hpp"
+#include "app/scenario/scenario_refs.hpp"
 #include "engine/object.hpp"
 #include "engine/rigidbody.hpp"
 #include "engine/runtime.hpp"
@@ -56,7 +56,7 @@ glm::vec2 flat(glm::vec3 v) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(RoadGraph roads, std::vector<int> levels)
+AutoPlayer::AutoPlayer(curbside::RoadGraph roads, std::vector<int> levels)
     : roads_(std::move(roads)), levels_(std::move(levels)) {
     if (levels_.empty()) done_ = true;
 }
@@ -292,7 +292,7 @@ void AutoPlayer::drive(engine::Runtime& rt) {
     if (last_plan_ < 0 || stray || glm::distance(zone_at, zone_at_) > 0.5f) {
         auto centre = roads_.route(car.position, zone_at, car.heading);
         if (centre.empty()) centre = {car.position, zone_at};
-        auto lane = keep_right(centre, kLaneOffset);
+        auto lane = curbside::keep_right(centre, kLaneOffset);
         if (glm::distance(lane.front(), car.position) > 0.5f)
             lane.insert(lane.begin(), car.position);
         pilot_.set_route(std::move(lane));

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/autopilot.hpp"
-#include "app/road_graph.hpp"
+#include "app/autoplay/autopilot.hpp"
+#include "gameplay/road_graph.hpp"
 #include "engine/handle.hpp"
 
 namespace engine {
@@ -32,7 +32,7 @@ class AutoPlayer {
   public:
     // `levels`: level numbers in the order they are played, each one after the one before
     // (the result dialog's next button leads on). Needs the road graph of the city.
-    AutoPlayer(RoadGraph roads, std::vector<int> levels);
+    AutoPlayer(curbside::RoadGraph roads, std::vector<int> levels);
 
     // Acts on the game as it stands after a frame; call once between frames.
     void step(engine::Runtime& rt);
@@ -52,7 +52,7 @@ class AutoPlayer {
     bool answer(const std::string& dialog, const std::string& button, double now);
     void collect_traffic(engine::Runtime& rt);
 
-    RoadGraph roads_;
+    curbside::RoadGraph roads_;
     std::vector<int> levels_;
     size_t next_level_ = 0;  // index into levels_ of the level to play or playing
     std::vector<LevelReport> reports_;

@@ -1,10 +1,10 @@
-#include "app/ad_overlay.hpp"
+#include "app/desktop/ad_overlay.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "ads/ads_service.hpp"
-#include "app/drawing_size.hpp"
+#include "app/desktop/drawing_size.hpp"
 
 namespace app {
 

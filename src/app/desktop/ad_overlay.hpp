@@ -14,7 +14,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "app/text_renderer.hpp"
+#include "app/desktop/text_renderer.hpp"
 
 namespace app {
 

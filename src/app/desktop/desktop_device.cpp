@@ -1,9 +1,9 @@
-#include "app/desktop_device.hpp"
+#include "app/desktop/desktop_device.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/drawing_size.hpp"
+#include "app/desktop/drawing_size.hpp"
 #include "engine/link.hpp"
 
 namespace app {

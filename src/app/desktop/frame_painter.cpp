@@ -1,7 +1,7 @@
-#include "app/frame_painter.hpp"
+#include "app/desktop/frame_painter.hpp"
 
-#include "app/drawing_size.hpp"
-#include "app/world_view.hpp"
+#include "app/desktop/drawing_size.hpp"
+#include "app/desktop/world_view.hpp"
 #include "engine/camera.hpp"
 #include "engine/runtime.hpp"
 

@@ -10,10 +10,10 @@
 
 #include <glm/vec2.hpp>
 
-#include "app/ad_overlay.hpp"
-#include "app/text_renderer.hpp"
-#include "app/ui_painter.hpp"
-#include "app/world_painter.hpp"
+#include "app/desktop/ad_overlay.hpp"
+#include "app/desktop/text_renderer.hpp"
+#include "app/desktop/ui_painter.hpp"
+#include "app/desktop/world_painter.hpp"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/game_picture.hpp"
+#include "app/desktop/game_picture.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/frame_painter.hpp"
-#include "app/png_writer.hpp"
-#include "app/text_renderer.hpp"
+#include "app/desktop/frame_painter.hpp"
+#include "engine/png_writer.hpp"
+#include "app/desktop/text_renderer.hpp"
 #include "engine/runtime.hpp"
 
 namespace app {
@@ -58,7 +58,7 @@ std::string save_game_picture(engine::Runtime& rt, glm::ivec2 size,
                              size.x * 4) != 0)
         return std::string("cannot read the picture's pixels: ") + SDL_GetError();
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // opaque, as a window is
-    if (!write_png(file, size.x, size.y, pixels)) return "cannot write " + file.string();
+    if (!engine::write_png(file, size.x, size.y, pixels)) return "cannot write " + file.string();
     return {};
 }
 

@@ -1,4 +1,4 @@
-#include "app/mixer_audio.hpp"
+#include "app/desktop/mixer_audio.hpp"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
-#include "app/stage_view.hpp"
+#include "app/desktop/stage_view.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "app/world_view.hpp"
+#include "app/desktop/world_view.hpp"
 #include "engine/object.hpp"
 
 namespace app {

@@ -1,4 +1,4 @@
-#include "app/text_renderer.hpp"
+#include "app/desktop/text_renderer.hpp"
 
 #include <algorithm>
 #include <cmath>

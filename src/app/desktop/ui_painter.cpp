@@ -1,4 +1,4 @@
-#include "app/ui_painter.hpp"
+#include "app/desktop/ui_painter.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -14,7 +14,7 @@
 
 #include <SDL.h>
 
-#include "app/text_renderer.hpp"
+#include "app/desktop/text_renderer.hpp"
 #include "engine/runtime.hpp"
 #include "engine/widgets.hpp"
 

@@ -1,8 +1,8 @@
-#include "app/window_clip_screen.hpp"
+#include "app/desktop/window_clip_screen.hpp"
 
 #include <algorithm>
 
-#include "app/drawing_size.hpp"
+#include "app/desktop/drawing_size.hpp"
 
 namespace app {
 

@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 
-#include "app/text_renderer.hpp"
+#include "app/desktop/text_renderer.hpp"
 #include "platform/label_video.hpp"
 
 namespace app {

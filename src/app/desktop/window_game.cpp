@@ -4,7 +4,7 @@
 // optional screenshot, then the frame is shown. Frames are paced by vertical sync, or to 60 per
 // second without it.
 
-#include "app/window_game.hpp"
+#include "app/desktop/window_game.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -15,15 +15,15 @@
 #include <iostream>
 #include <memory>
 
-#include "app/banner_insets.hpp"
-#include "app/desktop_device.hpp"
-#include "app/drawing_size.hpp"
-#include "app/frame_painter.hpp"
-#include "app/mixer_audio.hpp"
-#include "app/png_writer.hpp"
-#include "app/sdl_input.hpp"
-#include "app/text_renderer.hpp"
-#include "app/window_clip_screen.hpp"
+#include "ads/banner_insets.hpp"
+#include "app/desktop/desktop_device.hpp"
+#include "app/desktop/drawing_size.hpp"
+#include "app/desktop/frame_painter.hpp"
+#include "app/desktop/mixer_audio.hpp"
+#include "engine/png_writer.hpp"
+#include "app/desktop/sdl_input.hpp"
+#include "app/desktop/text_renderer.hpp"
+#include "app/desktop/window_clip_screen.hpp"
 #include "engine/scene_def.hpp"
 #include "engine/store_sqlite.hpp"
 #include "engine/ui.hpp"
@@ -71,7 +71,7 @@ std::string save_screenshot(SDL_Renderer* renderer, const std::filesystem::path&
     if (logical_w > 0) SDL_RenderSetLogicalSize(renderer, logical_w, logical_h);
     if (read != 0) return std::string("cannot read the window's pixels: ") + SDL_GetError();
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the window is opaque
-    if (!write_png(file, w, h, pixels)) return "cannot write the file";
+    if (!engine::write_png(file, w, h, pixels)) return "cannot write the file";
     return {};
 }
 
@@ -157,7 +157,7 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
     FramePainter painter(sdl.renderer, text);
     AdOverlay& ads = painter.ads();
     rt.ui().set_screen_size([&] { return drawing_size(sdl.renderer); });
-    keep_ui_clear_of_banners(rt);
+    curbside::keep_ui_clear_of_banners(rt);
     rt.set_render([&] { painter.draw(rt, device->shake_offset(), seconds_now()); });
 
     try {

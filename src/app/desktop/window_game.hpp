@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/headless_game.hpp"
+#include "app/headless/headless_game.hpp"
 
 namespace app {
 

@@ -1,8 +1,8 @@
-#include "app/world_painter.hpp"
+#include "app/desktop/world_painter.hpp"
 
 #include <algorithm>
 
-#include "app/ui_painter.hpp"
+#include "app/desktop/ui_painter.hpp"
 #include "engine/object.hpp"
 
 namespace app {

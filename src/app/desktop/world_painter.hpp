@@ -4,9 +4,9 @@
 
 #include <SDL.h>
 
-#include "app/stage_view.hpp"
-#include "app/text_renderer.hpp"
-#include "app/world_view.hpp"
+#include "app/desktop/stage_view.hpp"
+#include "app/desktop/text_renderer.hpp"
+#include "app/desktop/world_view.hpp"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/world_view.hpp"
+#include "app/desktop/world_view.hpp"
 
 #include <algorithm>
 #include <cmath>

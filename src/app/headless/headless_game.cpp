@@ -1,4 +1,4 @@
-#include "app/headless_game.hpp"
+#include "app/headless/headless_game.hpp"
 
 #include <SDL.h>
 
@@ -8,7 +8,7 @@
 #include <iostream>
 #include <thread>
 
-#include "app/banner_insets.hpp"
+#include "ads/banner_insets.hpp"
 #include "engine/runtime.hpp"
 #include "engine/scene_def.hpp"
 #include "engine/store_sqlite.hpp"
@@ -45,7 +45,7 @@ int run_headless(const GameOptions& options) {
     config.seed = options.seed;
     engine::Runtime rt(config);
     rt.log().add_sink(write_log);
-    keep_ui_clear_of_banners(rt);
+    curbside::keep_ui_clear_of_banners(rt);
     try {
         rt.launch(options.skip_splash ? 1 : 0);
     } catch (const engine::LoadError& e) {

@@ -1,4 +1,4 @@
-#include "app/scenario_ads.hpp"
+#include "app/scenario/scenario_ads.hpp"
 
 #include <system_error>
 

@@ -1,4 +1,4 @@
-#include "app/scenario_player.hpp"
+#include "app/scenario/scenario_player.hpp"
 
 #include <cmath>
 #include <vector>

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <map>
 
-#include "app/scenario_ads.hpp"
-#include "app/scenario_refs.hpp"
-#include "app/scenario_runner.hpp"
-#include "app/value_text.hpp"
+#include "app/scenario/scenario_ads.hpp"
+#include "app/scenario/scenario_refs.hpp"
+#include "app/scenario/scenario_runner.hpp"
+#include "app/scenario/value_text.hpp"
 #include "engine/audio.hpp"
 #include "engine/device_headless.hpp"
 #include "engine/number_format.hpp"

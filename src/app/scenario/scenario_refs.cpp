@@ -1,8 +1,8 @@
-#include "app/scenario_refs.hpp"
+#include "app/scenario/scenario_refs.hpp"
 
 #include <functional>
 
-#include "app/value_text.hpp"
+#include "app/scenario/value_text.hpp"
 #include "engine/number_format.hpp"
 #include "engine/reflection.hpp"
 #include "engine/runtime.hpp"

@@ -1,14 +1,14 @@
-#include "app/scenario_runner.hpp"
+#include "app/scenario/scenario_runner.hpp"
 
 #include <cmath>
 
 #include "ads/ads_service.hpp"
-#include "app/banner_insets.hpp"
-#include "app/game_picture.hpp"
-#include "app/scenario_ads.hpp"
-#include "app/scenario_player.hpp"
-#include "app/scenario_refs.hpp"
-#include "app/value_text.hpp"
+#include "ads/banner_insets.hpp"
+#include "app/desktop/game_picture.hpp"
+#include "app/scenario/scenario_ads.hpp"
+#include "app/scenario/scenario_player.hpp"
+#include "app/scenario/scenario_refs.hpp"
+#include "app/scenario/value_text.hpp"
 #include "engine/device_headless.hpp"
 #include "engine/number_format.hpp"
 #include "engine/reflection.hpp"
@@ -212,7 +212,7 @@ void Runner::launch(Words args) {
         out_ << "log: " << line << "\n";
     });
     ads.install(*rt_);
-    app::keep_ui_clear_of_banners(*rt_);
+    curbside::keep_ui_clear_of_banners(*rt_);
     int index = 0;
     if (!args.empty()) {
         if (auto n = parse_int32(args[0]))

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scenario_script.hpp"
+#include "app/scenario/scenario_script.hpp"
 #include "engine/input.hpp"
 #include "engine/value.hpp"
 

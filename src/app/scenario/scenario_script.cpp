@@ -5,7 +5,7 @@
 // How: one pass per line with a small quote state; a duration is read as number-unit pairs
 // whose units must step forward through d, h, m, s.
 
-#include "app/scenario_script.hpp"
+#include "app/scenario/scenario_script.hpp"
 
 #include <array>
 #include <cerrno>

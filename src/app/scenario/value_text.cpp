@@ -1,4 +1,4 @@
-#include "app/value_text.hpp"
+#include "app/scenario/value_text.hpp"
 
 #include <sstream>
 

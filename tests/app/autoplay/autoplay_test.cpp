@@ -14,9 +14,9 @@
 
 #include <glm/geometric.hpp>
 
-#include "app/autopilot.hpp"
-#include "app/autoplay.hpp"
-#include "app/road_graph.hpp"
+#include "app/autoplay/autopilot.hpp"
+#include "app/autoplay/autoplay.hpp"
+#include "gameplay/road_graph.hpp"
 #include "engine/object.hpp"
 #include "engine/rigidbody.hpp"
 #include "engine/runtime.hpp"
@@ -33,8 +33,8 @@ const std::filesystem::path kYard =
 
 // A T of roads: Gate (0,0) north to Corner (0,40), which leads east to Depot (30,40) and west
 // to Shed (-30,40); Island-Reef far away, unconnected.
-app::RoadGraph yard_roads() {
-    return app::RoadGraph::load(kYard / "roads.json");
+curbside::RoadGraph yard_roads() {
+    return curbside::RoadGraph::load(kYard / "roads.json");
 }
 
 TEST(RoadGraphFile, BadFilesAreRefusedWithTheFaultNamed) {
@@ -59,18 +59,18 @@ TEST(RoadGraphFile, BadFilesAreRefusedWithTheFaultNamed) {
     };
     for (const Case& c : cases) {
         try {
-            app::RoadGraph::parse(c.text);
+            curbside::RoadGraph::parse(c.text);
             ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const app::RoadGraphError& e) {
+        } catch (const curbside::RoadGraphError& e) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos)
                 << c.text << " -> " << e.what();
         }
     }
-    EXPECT_THROW(app::RoadGraph::load(kYard / "missing.json"), app::RoadGraphError);
+    EXPECT_THROW(curbside::RoadGraph::load(kYard / "missing.json"), curbside::RoadGraphError);
 }
 
 TEST(RoadGraphRoute, RunsFromTheNearestRoadPointAlongTheShortestWayToTheGoal) {
-    app::RoadGraph g = yard_roads();
+    curbside::RoadGraph g = yard_roads();
     struct Case {
         glm::vec2 from, to, heading;
         std::vector<glm::vec2> route;
@@ -89,13 +89,13 @@ TEST(RoadGraphRoute, RunsFromTheNearestRoadPointAlongTheShortestWayToTheGoal) {
             EXPECT_LT(glm::distance(r[i], c.route[i]), 1e-3f) << "point " << i;
     }
     EXPECT_TRUE(g.route({0, 10}, {110, 100}).empty()) << "unconnected roads have no route";
-    EXPECT_TRUE(app::RoadGraph().route({0, 0}, {1, 1}).empty());
+    EXPECT_TRUE(curbside::RoadGraph().route({0, 0}, {1, 1}).empty());
 }
 
 TEST(RoadGraphRoute, AvoidsTurningRoundUnlessTurningRoundIsMuchShorter) {
     // A square loop, turning round costing 100 units: from near the middle of its south side
     // heading east, the goal up the west side is reached ahead round the loop.
-    app::RoadGraph g = app::RoadGraph::parse(R"({"nodes": [
+    curbside::RoadGraph g = curbside::RoadGraph::parse(R"({"nodes": [
         {"id": "SW", "at": [0, 0]}, {"id": "SE", "at": [40, 0]},
         {"id": "NE", "at": [40, 40]}, {"id": "NW", "at": [0, 40]}],
       "edges": [["SW", "SE"], ["SE", "NE"], ["NE", "NW"], ["NW", "SW"]]})");
@@ -112,16 +112,16 @@ TEST(RoadGraphRoute, AvoidsTurningRoundUnlessTurningRoundIsMuchShorter) {
 
 TEST(KeepRight, ShiftsEachLegToTheRightOfTravelAndMeetsAtTheCorners) {
     // North, then east: the right of north is +x, the right of east is -z.
-    auto lane = app::keep_right({{0, 0}, {0, 40}, {30, 40}}, 2.5f);
+    auto lane = curbside::keep_right({{0, 0}, {0, 40}, {30, 40}}, 2.5f);
     ASSERT_EQ(lane.size(), 3u);
     EXPECT_LT(glm::distance(lane[0], glm::vec2(2.5f, 0)), 1e-4f);
     EXPECT_LT(glm::distance(lane[1], glm::vec2(2.5f, 37.5f)), 1e-4f);
     EXPECT_LT(glm::distance(lane[2], glm::vec2(30, 37.5f)), 1e-4f);
     // Straight on: the corner point is just shifted.
-    auto straight = app::keep_right({{0, 0}, {0, 10}, {0, 20}}, 2);
+    auto straight = curbside::keep_right({{0, 0}, {0, 10}, {0, 20}}, 2);
     EXPECT_LT(glm::distance(straight[1], glm::vec2(2, 10)), 1e-4f);
     // Turning back rounds the node on both lanes.
-    EXPECT_EQ(app::keep_right({{0, 0}, {0, 10}, {0, 0}}, 2).size(), 4u);
+    EXPECT_EQ(curbside::keep_right({{0, 0}, {0, 10}, {0, 0}}, 2).size(), 4u);
 }
 
 TEST(Footprints, OverlapByTheirTurnedRectangles) {
@@ -166,7 +166,7 @@ class YardDrive : public ::testing::Test {
     // Drives to `goal` for at most `seconds`; answers whether the car arrived.
     bool drive_to(glm::vec2 goal, double seconds, std::vector<app::Obstacle> traffic = {}) {
         app::CarState s = state();
-        auto lane = app::keep_right(roads_.route(s.position, goal, s.heading), app::kLaneOffset);
+        auto lane = curbside::keep_right(roads_.route(s.position, goal, s.heading), app::kLaneOffset);
         lane.insert(lane.begin(), s.position);
         pilot_.set_route(lane);
         auto* vc = vehicle().get_component<engine::VehicleController>();
@@ -198,7 +198,7 @@ class YardDrive : public ::testing::Test {
 
     static constexpr float kFrame = 1.0f / 30;
     std::unique_ptr<engine::Runtime> rt_;
-    app::RoadGraph roads_ = yard_roads();
+    curbside::RoadGraph roads_ = yard_roads();
     app::Autopilot pilot_;
     float off_road_ = 0;
     bool touched_ = false;

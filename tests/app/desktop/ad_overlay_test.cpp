@@ -1,4 +1,4 @@
-#include "app/ad_overlay.hpp"
+#include "app/desktop/ad_overlay.hpp"
 
 #include <gtest/gtest.h>
 

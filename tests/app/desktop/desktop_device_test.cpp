@@ -1,4 +1,4 @@
-#include "app/desktop_device.hpp"
+#include "app/desktop/desktop_device.hpp"
 
 #include <gtest/gtest.h>
 

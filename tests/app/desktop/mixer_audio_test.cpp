@@ -1,4 +1,4 @@
-#include "app/mixer_audio.hpp"
+#include "app/desktop/mixer_audio.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "app/sound_synth.hpp"
+#include "tools/sound_synth.hpp"
 #include "engine/runtime.hpp"
 
 namespace {
@@ -37,7 +37,7 @@ class MixerAudioTest : public ::testing::Test {
         fs::remove_all(dir);
     }
     static void write(const fs::path& file) {
-        auto bytes = app::wav_bytes(std::vector<float>(app::kSynthRate, 0.5f), app::kSynthRate);
+        auto bytes = tools::wav_bytes(std::vector<float>(tools::kSynthRate, 0.5f), tools::kSynthRate);
         std::ofstream(file, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
     }

@@ -15,7 +15,7 @@
 #include <map>
 #include <set>
 
-#include "png_reading.hpp"
+#include "engine/png_reading.hpp"
 
 extern char** environ;
 

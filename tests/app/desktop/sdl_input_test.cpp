@@ -1,4 +1,4 @@
-#include "app/sdl_input.hpp"
+#include "app/desktop/sdl_input.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A stage seen through its camera: projection, what lies behind the camera, and the order of
 // drawing.
 
-#include "app/stage_view.hpp"
+#include "app/desktop/stage_view.hpp"
 
 #include <gtest/gtest.h>
 

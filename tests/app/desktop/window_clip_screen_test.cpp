@@ -1,4 +1,4 @@
-#include "app/window_clip_screen.hpp"
+#include "app/desktop/window_clip_screen.hpp"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <set>
 #include <sstream>
 
-#include "png_reading.hpp"
+#include "engine/png_reading.hpp"
 
 extern char** environ;
 

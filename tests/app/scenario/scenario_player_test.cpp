@@ -7,7 +7,7 @@
 
 #include <sstream>
 
-#include "app/scenario_runner.hpp"
+#include "app/scenario/scenario_runner.hpp"
 
 namespace scenario {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/scenario_script.hpp"
+#include "app/scenario/scenario_script.hpp"
 
 #include <gtest/gtest.h>
 

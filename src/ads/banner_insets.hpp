@@ -8,8 +8,8 @@ namespace engine {
 class Runtime;
 }
 
-namespace app {
+namespace curbside {
 
 void keep_ui_clear_of_banners(engine::Runtime& rt);
 
-}  // namespace app
+}  // namespace curbside

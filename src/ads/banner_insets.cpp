@@ -1,16 +1,16 @@
-#include "app/banner_insets.hpp"
+#include "ads/banner_insets.hpp"
 
 #include "ads/ads_service.hpp"
 #include "engine/runtime.hpp"
 #include "engine/ui.hpp"
 
-namespace app {
+namespace curbside {
 
 void keep_ui_clear_of_banners(engine::Runtime& rt) {
     engine::Ui& ui = rt.ui();
     ui.set_obstacles([&ui] {
         std::vector<engine::ScreenRect> out;
-        curbside::AdsService* service = curbside::AdsService::find();
+        AdsService* service = AdsService::find();
         if (!service) return out;
         const glm::vec2 s = ui.screen_size();
         const int w = static_cast<int>(s.x), h = static_cast<int>(s.y);
@@ -24,4 +24,4 @@ void keep_ui_clear_of_banners(engine::Runtime& rt) {
     });
 }
 
-}  // namespace app
+}  // namespace curbside
