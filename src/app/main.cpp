@@ -9,10 +9,10 @@
 #include <sstream>
 
 #include "app/autoplay/autoplay.hpp"
+#include "app/desktop/window_game.hpp"
 #include "app/headless/headless_game.hpp"
 #include "app/scenario/scenario_runner.hpp"
 #include "tools/sound_synth.hpp"
-#include "app/desktop/window_game.hpp"
 
 int main(int argc, char** argv) {
     // Line by line even into a pipe: what was printed must not be lost if the process dies.
@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
 
     if (synth->parsed()) {
         try {
-            for (auto& file : tools::write_synth_clips(sound_dir)) std::cout << file.string() << "\n";
+            for (auto& file : tools::write_synth_clips(sound_dir))
+                std::cout << file.string() << "\n";
         } catch (const std::exception& e) {
             std::cerr << "curbside: " << e.what() << "\n";
             return 1;

@@ -36,7 +36,8 @@ TEST(Checksums, RunOnAcrossPiecesAndPastTheAdlerOverflowPoint) {
         slow_b = (slow_b + slow_a) % 65521;
     }
     EXPECT_EQ(engine::adler32(all), (slow_b << 16) | slow_a);
-    EXPECT_EQ(engine::adler32(all.subspan(1000), engine::adler32(all.first(1000))), engine::adler32(all));
+    EXPECT_EQ(engine::adler32(all.subspan(1000), engine::adler32(all.first(1000))),
+              engine::adler32(all));
     EXPECT_EQ(engine::crc32(all.subspan(1000), engine::crc32(all.first(1000))), engine::crc32(all));
 }
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/autoplay/autopilot.hpp"
-#include "gameplay/road_graph.hpp"
 #include "engine/handle.hpp"
+#include "gameplay/road_graph.hpp"
 
 namespace engine {
 class Runtime;

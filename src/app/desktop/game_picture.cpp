@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/desktop/frame_painter.hpp"
-#include "engine/png_writer.hpp"
 #include "app/desktop/text_renderer.hpp"
+#include "engine/png_writer.hpp"
 #include "engine/runtime.hpp"
 
 namespace app {

@@ -40,8 +40,8 @@ struct StageFace {
 
 struct StagePolygon {
     const engine::Shape* shape;
-    float depth;                  // of the shape's centre, for drawing far ones first
-    std::vector<glm::vec2> hull;  // the whole silhouette: window pixels, convex, in order
+    float depth;                   // of the shape's centre, for drawing far ones first
+    std::vector<glm::vec2> hull;   // the whole silhouette: window pixels, convex, in order
     std::vector<StageFace> faces;  // the faces turned to the camera, drawn over the silhouette
 };
 

@@ -16,12 +16,12 @@
 
 #include "app/autoplay/autopilot.hpp"
 #include "app/autoplay/autoplay.hpp"
-#include "gameplay/road_graph.hpp"
 #include "engine/object.hpp"
 #include "engine/rigidbody.hpp"
 #include "engine/runtime.hpp"
 #include "engine/transform.hpp"
 #include "engine/world.hpp"
+#include "gameplay/road_graph.hpp"
 #include "platform/vehicle_controller.hpp"
 
 extern char** environ;
@@ -166,7 +166,8 @@ class YardDrive : public ::testing::Test {
     // Drives to `goal` for at most `seconds`; answers whether the car arrived.
     bool drive_to(glm::vec2 goal, double seconds, std::vector<app::Obstacle> traffic = {}) {
         app::CarState s = state();
-        auto lane = curbside::keep_right(roads_.route(s.position, goal, s.heading), app::kLaneOffset);
+        auto lane =
+            curbside::keep_right(roads_.route(s.position, goal, s.heading), app::kLaneOffset);
         lane.insert(lane.begin(), s.position);
         pilot_.set_route(lane);
         auto* vc = vehicle().get_component<engine::VehicleController>();

@@ -6,8 +6,8 @@
 
 #include <fstream>
 
-#include "tools/sound_synth.hpp"
 #include "engine/runtime.hpp"
+#include "tools/sound_synth.hpp"
 
 namespace {
 
@@ -37,7 +37,8 @@ class MixerAudioTest : public ::testing::Test {
         fs::remove_all(dir);
     }
     static void write(const fs::path& file) {
-        auto bytes = tools::wav_bytes(std::vector<float>(tools::kSynthRate, 0.5f), tools::kSynthRate);
+        auto bytes =
+            tools::wav_bytes(std::vector<float>(tools::kSynthRate, 0.5f), tools::kSynthRate);
         std::ofstream(file, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
     }
