@@ -1,11 +1,10 @@
 #include "engine/assets.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/file_text.hpp"
 #include "engine/scene_def.hpp"
 #include "engine/scene_loader.hpp"
 
@@ -48,13 +47,12 @@ bool is_content_path(const std::string& name) {
 void Assets::load_table() {
     loaded_ = true;
     auto file = dir_ / "assets.json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return;  // content without shared assets
-    std::stringstream ss;
-    ss << in.rdbuf();
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;  // content without shared assets
+    const std::string text = read_file<LoadError>(file, "assets.json");
     json j;
     try {
-        j = json::parse(ss.str());
+        j = json::parse(text);
     } catch (const json::exception& e) {
         fail("", std::string("malformed file: ") + e.what());
     }

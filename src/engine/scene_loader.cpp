@@ -10,11 +10,11 @@
 #include "engine/scene_loader.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "engine/assets.hpp"
+#include "engine/file_text.hpp"
 #include "engine/reflection.hpp"
 #include "engine/runtime.hpp"
 #include "engine/value_json.hpp"
@@ -95,11 +95,7 @@ json parse_json(std::string_view text, const std::string& file) {
 }
 
 json read_json(const std::filesystem::path& path, const std::string& label) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail(label, "", "", "cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse_json(ss.str(), label);
+    return parse_json(read_file<LoadError>(path, label), label);
 }
 
 glm::vec3 vec3_of(const json& j, const std::string& file, const std::string& path,
@@ -345,11 +341,7 @@ SceneDef parse_scene_text(std::string_view text, const std::string& label, Asset
 
 SceneDef read_scene_file(const std::filesystem::path& file, Assets& assets) {
     std::string label = label_of(file, assets);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) fail(label, "", "", "cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse_scene_text(ss.str(), label, assets);
+    return parse_scene_text(read_file<LoadError>(file, label), label, assets);
 }
 
 ObjectDef read_prefab_file(const std::filesystem::path& file, Assets& assets) {

@@ -1,11 +1,9 @@
 #include "engine/scene_manager.hpp"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/assets.hpp"
+#include "engine/file_text.hpp"
 #include "engine/runtime.hpp"
 #include "engine/scene_loader.hpp"
 
@@ -17,13 +15,10 @@ void SceneManager::read_build_table() {
     if (table_read_) return;
     table_read_ = true;
     auto file = rt_.content_dir() / "build.json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadError("build.json: cannot be read in " + rt_.content_dir().string());
-    std::stringstream ss;
-    ss << in.rdbuf();
+    const std::string text = read_file<LoadError>(file);
     nlohmann::json j;
     try {
-        j = nlohmann::json::parse(ss.str());
+        j = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         throw LoadError(std::string("build.json: malformed file: ") + e.what());
     }

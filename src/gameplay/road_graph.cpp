@@ -8,14 +8,13 @@
 // of least cost is fast enough.
 
 #include "gameplay/road_graph.hpp"
+#include "engine/file_text.hpp"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <map>
-#include <sstream>
 
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
@@ -73,12 +72,9 @@ RoadGraph RoadGraph::parse(std::string_view json_text) {
 }
 
 RoadGraph RoadGraph::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw RoadGraphError("cannot read " + file.string());
-    std::stringstream text;
-    text << in.rdbuf();
+    const std::string text = engine::read_file<RoadGraphError>(file);
     try {
-        return parse(text.str());
+        return parse(text);
     } catch (const RoadGraphError& e) {
         throw RoadGraphError(file.string() + ": " + e.what());
     }

@@ -1,10 +1,8 @@
 #include "menus/menu_links.hpp"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/file_text.hpp"
 #include "engine/log.hpp"
 #include "engine/runtime.hpp"
 
@@ -38,11 +36,7 @@ MenuLinks parse_menu_links(std::string_view text, const std::string& file_label)
 }
 
 MenuLinks read_menu_links(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw MenuLinksError(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse_menu_links(text.str(), file.string());
+    return parse_menu_links(engine::read_file<MenuLinksError>(file), file.string());
 }
 
 MenuLinks running_game_links(std::string_view reader) {

@@ -7,11 +7,10 @@
 // Threading: runs on the caller's thread and touches no shared state.
 
 #include "platform/ads_sdk_config.hpp"
+#include "engine/file_text.hpp"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace engine {
 
@@ -115,12 +114,7 @@ AdsSdkConfig parse_ads_sdk_config(std::string_view json_text, std::string_view s
 }
 
 AdsSdkConfig load_ads_sdk_config(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AdsSdkConfigError(file.string() + ": cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw AdsSdkConfigError(file.string() + ": cannot be read");
-    return parse_ads_sdk_config(text.str(), file.string());
+    return parse_ads_sdk_config(read_file<AdsSdkConfigError>(file), file.string());
 }
 
 }  // namespace engine

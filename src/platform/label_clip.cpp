@@ -4,13 +4,12 @@
 // How: parse, then check each key against what it may hold; the picture's alpha is the lesser
 // of the fade-in ramp (t / fade) and the fade-out ramp ((length - t) / fade).
 #include "platform/label_clip.hpp"
+#include "engine/file_text.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 
 namespace engine {
 
@@ -123,12 +122,7 @@ std::filesystem::path label_clip_path(const std::filesystem::path& content_dir,
 
 LabelClip load_label_clip(const std::filesystem::path& content_dir, std::string_view video_file) {
     const std::filesystem::path file = label_clip_path(content_dir, video_file);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LabelClipError(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw LabelClipError(file.string() + ": cannot be read");
-    return parse_label_clip(text.str(), file.string());
+    return parse_label_clip(engine::read_file<LabelClipError>(file), file.string());
 }
 
 ClipFrame clip_frame_at(const LabelClip& clip, double at) {

@@ -93,7 +93,7 @@ TEST(AdsSdkConfig, AFileThatCannotBeOpenedIsNamed) {
         load_ads_sdk_config("/nonexistent/ads_sdk.json");
         ADD_FAILURE() << "a missing file was accepted";
     } catch (const AdsSdkConfigError& error) {
-        EXPECT_STREQ(error.what(), "/nonexistent/ads_sdk.json: cannot be opened");
+        EXPECT_STREQ(error.what(), "/nonexistent/ads_sdk.json: cannot be read");
     }
 }
 

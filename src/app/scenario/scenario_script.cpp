@@ -6,13 +6,12 @@
 // whose units must step forward through d, h, m, s.
 
 #include "app/scenario/scenario_script.hpp"
+#include "engine/file_text.hpp"
 
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <system_error>
 
@@ -160,20 +159,7 @@ std::optional<double> parse_duration(std::string_view text) {
 }
 
 std::optional<std::string> read_script_file(const std::filesystem::path& file, std::string& why) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(file.c_str(), "rb"), std::fclose);
-    if (!f) {
-        why = std::strerror(errno);
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[1 << 14];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) text.append(buffer, n);
-    if (std::ferror(f.get())) {
-        why = errno ? std::strerror(errno) : "read error";
-        return std::nullopt;
-    }
-    return text;
+    return engine::try_read_file(file, why);
 }
 
 std::optional<ClockSetting> parse_clock_set(std::span<const std::string> args) {
