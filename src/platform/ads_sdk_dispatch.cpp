@@ -9,11 +9,19 @@
 #include <cassert>
 #include <cmath>
 
+#ifdef __linux__
+#include <pthread.h>
+#endif
+
 namespace engine {
 
 AdsDispatcher::AdsDispatcher() {
     worker_ = std::thread([this] { run(); });
     thread_id_ = worker_.get_id();
+#ifdef __linux__
+    // Named for debuggers, top and the tests that count this thread's wake-ups.
+    pthread_setname_np(worker_.native_handle(), kThreadName);
+#endif
 }
 
 void AdsDispatcher::stop() {
@@ -55,7 +63,8 @@ void AdsDispatcher::schedule(const Lock& lock, double delay, Apply apply) {
     assert(!stopping_ && "events cannot be scheduled on a stopped SDK");
     assert(delay >= 0);
     queue_.emplace(Key{now_ + delay, next_sequence_++}, std::move(apply));
-    wake_.notify_one();
+    // The thread sleeps until something is due; a later event waits for advance_to.
+    if (has_due()) wake_.notify_one();
 }
 
 HandlerId AdsDispatcher::attach(const Lock& lock, AdId ad, AdEventKind kind,
@@ -96,6 +105,8 @@ void AdsDispatcher::advance_to(double seconds) {
         assert(!(seconds < now_) && "the SDK clock never goes back");
         if (!(seconds > now_)) return;
         now_ = seconds;
+        // A frame with no event due leaves the thread asleep: no wake, no context switch.
+        if (!has_due()) return;
     }
     wake_.notify_one();
 }

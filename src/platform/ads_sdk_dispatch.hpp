@@ -7,7 +7,8 @@
 // order scheduled; sync() for a caller that needs every event that is due delivered.
 // How: a map keyed by (due time, sequence number). The thread sleeps on a condition variable
 // until the clock reaches the earliest due time or the dispatcher stops; it never reads the wall
-// clock, so the program's advance_to() alone decides when an event is due.
+// clock, so the program's advance_to() alone decides when an event is due, and it is woken only
+// then (a frame that makes nothing due costs the thread no wake-up and no context switch).
 // Threading: the SDK's lock (mutex()) guards the clock, the queue, the handler table and the
 // owner's ad state; functions taking a `const Lock&` need it held. `apply` runs on the SDK
 // thread with the lock held and must not call out. Handlers and completion callbacks run on the
@@ -67,6 +68,8 @@ class AdsDispatcher {
   public:
     using Lock = std::unique_lock<std::mutex>;
     using Apply = std::function<std::optional<AdsDelivery>()>;
+
+    static constexpr const char* kThreadName = "ads-sdk";  // the SDK thread's name, on Linux
 
     AdsDispatcher();  // starts the SDK thread
     ~AdsDispatcher() { stop(); }
