@@ -7,6 +7,11 @@ namespace engine {
 Object::Object(World& world, std::string name) : world_(world), name_(std::move(name)) {}
 Object::~Object() = default;
 
+void Object::set_tag(std::string tag) {
+    tag_ = std::move(tag);
+    world_.on_tag_changed();
+}
+
 void Object::set_active(bool active) {
     if (destroyed_ || active_self_ == active) return;
     active_self_ = active;

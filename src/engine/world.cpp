@@ -40,7 +40,7 @@ void World::detach(Object& o) {
         drop(kept_roots_);
     }
     o.parent_ = nullptr;
-    list_dirty_ = true;
+    note_change();
 }
 
 void World::attach_unborn(std::shared_ptr<Object> object, Object* parent) {
@@ -52,7 +52,7 @@ void World::attach_unborn(std::shared_ptr<Object> object, Object* parent) {
         parent->children_.push_back(std::move(object));
     else
         scene_roots_.push_back(std::move(object));
-    list_dirty_ = true;
+    note_change();
     std::vector<Object*> changed;
     set_hierarchy_flags(o, !parent || parent->active_in_hierarchy_, changed);
     if (!o.live_ || changed.empty()) return;
@@ -85,7 +85,7 @@ void World::bring_to_life(Object& root) {
     mark(root);
     std::vector<Object*> changed;
     set_hierarchy_flags(root, !root.parent_ || root.parent_->active_in_hierarchy_, changed);
-    list_dirty_ = true;
+    note_change();
     for (Object* o : order) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             if (!o->active_in_hierarchy_ || o->destroy_pending_) break;
@@ -96,7 +96,7 @@ void World::bring_to_life(Object& root) {
 
 void World::on_component_added(Object& object, Component& component) {
     component.object_ = &object;
-    list_dirty_ = true;
+    note_change();
     if (object.live_ && object.active_in_hierarchy_ && !object.destroy_pending_)
         activate_component(component);
 }
@@ -136,6 +136,7 @@ void World::disable_component(Component& c) {
 }
 
 void World::on_set_active(Object& o, bool active) {
+    ++revision_;
     std::vector<Object*> changed;
     set_hierarchy_flags(o, !o.parent_ || o.parent_->active_in_hierarchy_, changed);
     if (!o.live_ || changed.empty()) return;
@@ -154,6 +155,7 @@ void World::on_set_active(Object& o, bool active) {
 }
 
 void World::on_set_enabled(Component& c, bool enabled) {
+    ++revision_;
     Object& o = *c.object_;
     if (!o.live_ || !o.active_in_hierarchy_ || o.destroy_pending_) return;
     if (enabled)
@@ -171,12 +173,14 @@ void World::destroy(Object* o) {
         for (auto& c : x.children_) mark(*c);
     };
     mark(*o);
+    ++revision_;
     pending_destroy_.push_back(o->shared_from_this());
     scheduler_.stop_inactive();
 }
 
 void World::destroy(Component* c) {
     if (!c || c->destroyed_) return;
+    ++revision_;
     pending_component_destroy_.push_back(c->shared_from_this());
 }
 
@@ -188,6 +192,7 @@ void World::finish_destroy(Object& root, bool run_hooks) {
     };
     collect(root);
     for (Object* o : order) o->destroy_pending_ = true;
+    ++revision_;
     scheduler_.stop_inactive();
     if (run_hooks) {
         for (Object* o : order)
@@ -220,7 +225,7 @@ void World::end_of_frame() {
             c->destroyed_ = true;
             auto& list = c->object_->components_;
             std::erase_if(list, [&c](const std::shared_ptr<Component>& p) { return p == c; });
-            list_dirty_ = true;
+            note_change();
         }
         auto objects = std::move(pending_destroy_);
         pending_destroy_.clear();
@@ -260,7 +265,7 @@ void World::keep_across_loads(Object& o) {
     o.kept_ = true;
     kept_roots_.push_back(*it);
     scene_roots_.erase(it);
-    list_dirty_ = true;
+    note_change();
 }
 
 // --- queries ---------------------------------------------------------------------------------
@@ -282,6 +287,8 @@ void World::for_each_object(const std::function<void(Object&)>& fn) const {
 }
 
 Object* World::find_with_tag(std::string_view tag) const {
+    for (const TagLookup& l : tag_lookups_)
+        if (l.revision == revision_ && l.tag == tag) return l.found;
     Object* found = nullptr;
     std::function<bool(Object&)> walk = [&](Object& o) {
         if (!o.active_in_hierarchy_ || o.destroyed_) return false;
@@ -295,6 +302,9 @@ Object* World::find_with_tag(std::string_view tag) const {
     };
     for (Object* r : roots())
         if (walk(*r)) break;
+    std::erase_if(tag_lookups_, [&](const TagLookup& l) { return l.revision != revision_; });
+    if (tag_lookups_.size() < kTagLookups)
+        tag_lookups_.push_back({std::string(tag), found, revision_});
     return found;
 }
 

@@ -50,7 +50,8 @@ class World {
     // Every root of every loaded scene, active scene first.
     std::vector<Object*> roots() const;
 
-    // The first active object with this tag, in hierarchy order; nullptr when none.
+    // The first active object with this tag, in hierarchy order; nullptr when none. Answered
+    // from the last search for that tag while revision() has not moved.
     Object* find_with_tag(std::string_view tag) const;
     // Calls fn for every live object, pre-order, active scene first.
     void for_each_object(const std::function<void(Object&)>& fn) const;
@@ -68,7 +69,14 @@ class World {
     void on_component_added(Object& object, Component& component);
     void on_set_active(Object& object, bool active);
     void on_set_enabled(Component& component, bool enabled);
-    void on_reparent() { list_dirty_ = true; }
+    void on_reparent() { note_change(); }
+    void on_tag_changed() { ++revision_; }
+
+    // Counts changes to the object trees that lookups depend on: objects made, moved between
+    // parents, activated, deactivated, tagged or marked for destruction; components added,
+    // enabled, disabled or removed. What was found by searching the trees stays true while it
+    // reads the same (transforms and component fields are not counted).
+    uint64_t revision() const { return revision_; }
     Scheduler& scheduler() { return scheduler_; }
 
   private:
@@ -78,6 +86,10 @@ class World {
     void finish_destroy(Object& o, bool run_hooks);
     void detach(Object& o);
     const std::vector<Component*>& frame_list();
+    void note_change() {
+        list_dirty_ = true;
+        ++revision_;
+    }
 
     Scheduler& scheduler_;
     std::vector<std::shared_ptr<Object>> scene_roots_;
@@ -88,6 +100,16 @@ class World {
     std::vector<Component*> frame_list_;  // every component, hierarchy order
     bool list_dirty_ = true;
     int iterating_ = 0;  // > 0 while a phase walks frame_list_
+    uint64_t revision_ = 0;
+    // Recent tag searches; `found` is valid while `revision` equals revision_ (a destruction
+    // moves it before the object goes).
+    struct TagLookup {
+        std::string tag;
+        Object* found;
+        uint64_t revision;
+    };
+    static constexpr size_t kTagLookups = 8;
+    mutable std::vector<TagLookup> tag_lookups_;
 };
 
 }  // namespace engine

@@ -19,7 +19,7 @@ void CameraRig::update() {
 
 void CameraRig::follow(float blend) {
     Object* t = target.get();
-    if (!t) t = player_vehicle_root();
+    if (!t) t = player_root();
     if (!t) return;
     glm::vec3 f = t->transform().forward();
     float yaw = std::atan2(f.x, f.z);
@@ -31,6 +31,17 @@ void CameraRig::follow(float blend) {
     glm::vec3 look = focus - at;
     if (glm::length(look) > 1e-4f)
         transform().set_rotation(glm::quatLookAtLH(glm::normalize(look), glm::vec3(0, 1, 0)));
+}
+
+Object* CameraRig::player_root() {
+    const uint64_t revision = world().revision();
+    if (!player_known_ || revision != player_revision_) {
+        Object* root = player_vehicle_root();
+        player_ = root ? root->ref() : ObjectRef();
+        player_revision_ = revision;
+        player_known_ = true;
+    }
+    return player_.get();
 }
 
 static const Register<CameraRig> registration("CameraRig", [](auto& t) {

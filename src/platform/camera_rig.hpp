@@ -3,6 +3,8 @@
 // hides it (deactivates its object) during cut-scenes; a camera on it or below it looks where
 // the rig looks.
 
+#include <cstdint>
+
 #include <glm/vec3.hpp>
 
 #include "engine/component.hpp"
@@ -21,6 +23,11 @@ class CameraRig : public Component {
 
   private:
     void follow(float blend);  // 1: at the target's place at once
+    Object* player_root();     // looked up again only when the object trees changed
+
+    ObjectRef player_;
+    uint64_t player_revision_ = 0;
+    bool player_known_ = false;
 };
 
 }  // namespace engine
