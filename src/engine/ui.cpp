@@ -293,8 +293,29 @@ void Ui::dispatch_pointer() {
     Input& in = rt_.input();
     dispatch_keys();
     glm::vec2 p = in.pointer_position();
-    Object* over = hit(p);
-    in.set_pointer_over_widget(over != nullptr);
+    // The hit test walks the whole UI: run it only when the pointer moved, pressed or released,
+    // or the screen, the banners or the object trees changed.
+    const bool pressed = in.pointer_down() || in.pointer_up();
+    const glm::vec2 screen = screen_size();
+    const uint64_t revision = rt_.world().revision();
+    std::vector<ScreenRect> banners = obstacles();
+    const bool same_banners =
+        std::equal(banners.begin(), banners.end(), hover_obstacles_.begin(), hover_obstacles_.end(),
+                   [](const ScreenRect& a, const ScreenRect& b) {
+                       return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+                   });
+    Object* over = nullptr;
+    if (pressed || !hover_known_ || p != hover_point_ || screen != hover_screen_ || !same_banners ||
+        revision != hover_revision_) {
+        over = hit(p);
+        hover_known_ = true;
+        hover_point_ = p;
+        hover_screen_ = screen;
+        hover_obstacles_ = std::move(banners);
+        hover_revision_ = revision;
+        over_widget_ = over != nullptr;
+    }
+    in.set_pointer_over_widget(over_widget_);
     if (in.pointer_down() && over) {
         pressed_ = {};
         dragging_ = {};

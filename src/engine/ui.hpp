@@ -14,6 +14,7 @@
 // Layout: every screen canvas fills the safe area that the banners leave (ui_layout.hpp); the
 // safe area and the scale are worked out once a frame (begin_frame) or when first asked.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -79,6 +80,14 @@ class Ui {
     ComponentRef<Button> pressed_;
     ComponentRef<Slider> dragging_;
     ComponentRef<Button> focused_;
+    // The last hit test: where the pointer was, on what screen with which banners, at which
+    // world revision; while all stay the same, the pointer is over what it was over then.
+    bool hover_known_ = false;
+    glm::vec2 hover_point_{0, 0};
+    glm::vec2 hover_screen_{0, 0};
+    std::vector<ScreenRect> hover_obstacles_;
+    uint64_t hover_revision_ = 0;
+    bool over_widget_ = false;
 };
 
 }  // namespace engine
