@@ -21,13 +21,18 @@ namespace engine {
 
 std::vector<Object*> PathFollower::points() const {
     std::vector<Object*> out;
+    collect_points(out);
+    return out;
+}
+
+void PathFollower::collect_points(std::vector<Object*>& out) const {
+    out.clear();
     if (Object* p = path.get()) {
         for (size_t i = 0; Object* c = p->child(i); ++i) out.push_back(c);
-        return out;
+        return;
     }
     for (const ObjectRef& w : waypoints)
         if (Object* o = w.get()) out.push_back(o);
-    return out;
 }
 
 void PathFollower::pause(float delay) {
@@ -41,7 +46,8 @@ void PathFollower::resume() {
 }
 
 void PathFollower::start() {
-    const auto pts = points();
+    collect_points(points_);
+    const auto& pts = points_;
     const int32_t count = static_cast<int32_t>(pts.size());
     if (count == 0) return;
     if (start_waypoint >= 0 && start_waypoint < count) {
@@ -76,7 +82,8 @@ void PathFollower::update() {
         if (resume_in > 0) return;
         resume();
     }
-    const auto pts = points();
+    collect_points(points_);
+    const auto& pts = points_;
     const int32_t count = static_cast<int32_t>(pts.size());
     if (count == 0) {
         if (!warned_) log("PathFollower: " + object().path() + " has no waypoints");

@@ -47,6 +47,8 @@ class PathFollower : public Component {
     std::vector<Object*> points() const;
 
   private:
+    void collect_points(std::vector<Object*>& out) const;  // points() into a reused list
+    std::vector<Object*> points_;        // this frame's waypoints; kept to reuse its storage
     bool advance_target(int32_t count);  // false at the end of a Once path
     bool warned_ = false;                // the "no waypoints" line is logged once
     bool finished_ = false;              // a Once path reached its end
