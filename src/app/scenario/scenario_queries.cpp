@@ -45,7 +45,7 @@ const std::map<std::string, size_t, std::less<>> kArity = {
     {"playing", 2},      {"animation", 2},
     {"ads-requests", 2}, {"ads-shown", 2},
     {"ad-on-screen", 1}, {"banner-on-screen", 2},
-    {"layout-check", 1}, {"widget-at", 3},
+    {"layout-check", 0}, {"widget-at", 3},
     {"focus", 1},        {"dialog", 1},
     {"rect", 2},         {"safe-area", 1}};
 
@@ -117,7 +117,25 @@ std::string Runner::query(Words words) {
         return *answer;
     }
     if (q == "layout-check") {
-        auto problems = layout_problems(rt.ui());
+        // The screen as it is now, or laid out again at each window size named (WxH), as a
+        // live resize would lay it out, and then back at its own size.
+        std::vector<std::string> problems;
+        if (words.size() == 1) problems = layout_problems(rt.ui());
+        for (size_t i = 1; i < words.size(); ++i) {
+            const std::string_view size = words[i];
+            const size_t x = size.find('x');
+            auto w = parse_int32(size.substr(0, x));
+            auto h = x == std::string_view::npos ? std::nullopt : parse_int32(size.substr(x + 1));
+            if (!w || !h || *w <= 0 || *h <= 0) error("bad window size " + words[i] + " (WxH)");
+            rt.ui().set_screen_size([w = *w, h = *h] { return glm::vec2(w, h); });
+            rt.ui().begin_frame();
+            for (const std::string& p : layout_problems(rt.ui()))
+                problems.push_back(words[i] + ": " + p);
+        }
+        if (words.size() > 1) {
+            rt.ui().set_screen_size({});
+            rt.ui().begin_frame();
+        }
         for (const std::string& p : problems) out_ << "layout: " << p << "\n";
         if (problems.empty()) return "ok";
         return std::to_string(problems.size()) + " problems: " + problems.front();

@@ -193,7 +193,7 @@ TEST_F(Screens, VehicleBrowserShowsTheShownCarOnItsTurntable) {
                                         {"the golf cart's side", 960, 560, {145, 145, 138, 255}},
                                         {"beside the cart", 1300, 405, kGround},
                                         {"Start", 1580, 945, kButton},
-                                        {"the next-vehicle button", 1485, 535, kButton},
+                                        {"the next-vehicle button", 1230, 535, kButton},
                                         {"the test banner in the top slot", 960, 20, kBanner},
                                     });
 }
