@@ -78,4 +78,37 @@ MovedAside move_store_aside(const fs::path& file) {
     return result;
 }
 
+std::vector<StrayCompanion> set_aside_stray_companions(const fs::path& file) {
+    std::vector<StrayCompanion> out;
+    for (const char* suffix : kStoreCompanionSuffixes) {
+        const fs::path from = with_suffix(file, suffix);
+        std::error_code ec;
+        const fs::file_status st = fs::symlink_status(from, ec);
+        if (ec || !fs::exists(st) || fs::is_regular_file(st)) continue;
+        StrayCompanion stray{from,
+                             {},
+                             fs::is_directory(st) ? "a directory"
+                             : fs::is_symlink(st) ? "a link"
+                                                  : "a special file",
+                             {}};
+        for (int n = 1; n <= kMaxMovedAside && stray.to.empty(); ++n) {
+            const fs::path to = with_suffix(from, ".stray-" + std::to_string(n));
+            if (!exists_at_all(to)) stray.to = to;
+        }
+        if (stray.to.empty())
+            stray.error = "there are already " + std::to_string(kMaxMovedAside) +
+                          " set-aside files next to it";
+        else
+            fs::rename(from, stray.to, ec);
+        if (ec) {
+            stray.error = ec.message();
+            stray.to.clear();
+        }
+        const bool failed = !stray.error.empty();
+        out.push_back(std::move(stray));
+        if (failed) break;
+    }
+    return out;
+}
+
 }  // namespace engine

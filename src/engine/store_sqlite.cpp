@@ -7,6 +7,11 @@
 // outermost level and a savepoint at each nested one. A write that fails inside a transaction
 // rolls the whole transaction back at once and the writes after it are skipped: committing
 // the rest would store half a purchase.
+// Another program's lock: a write waits for it only options.lock_wait (a few milliseconds, not
+// a frozen frame); refused, it waits in memory (PendingWrites, which reads see first) and is
+// retried, with all the others that wait, in one transaction on a later call at most every
+// options.retry_every, and a last time, with the full busy timeout, when the store closes. A
+// transaction begun while the lock is held keeps its writes waiting the same way.
 
 #include "engine/store_sqlite.hpp"
 
@@ -14,11 +19,15 @@
 
 #include <bit>
 #include <cassert>
+#include <chrono>
 #include <limits>
 #include <system_error>
+#include <thread>
 #include <variant>
+#include <vector>
 
 #include "engine/store_move_aside.hpp"
+#include "engine/store_pending_writes.hpp"
 #include "engine/store_sqlite_file.hpp"
 
 namespace engine {
@@ -82,6 +91,11 @@ std::optional<StoredValue> decode(sqlite3_stmt* s, int col) {
     }
 }
 
+// Refused because another connection holds the lock.
+bool locked_out(int rc) {
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
 // "save \"XPCoins\" in", for a log line.
 std::string quoted(const char* action, std::string_view key) {
     return std::string(action) + " \"" + std::string(key) + "\" in";
@@ -89,8 +103,25 @@ std::string quoted(const char* action, std::string_view key) {
 
 class SqliteStore final : public Store {
   public:
-    SqliteStore(SqliteDb db, fs::path file, StoreLog log)
-        : db_(std::move(db)), file_(std::move(file)), log_(std::move(log)) {}
+    SqliteStore(SqliteDb db, fs::path file, StoreLog log, const SqliteStoreOptions& options)
+        : db_(std::move(db)),
+          file_(std::move(file)),
+          log_(std::move(log)),
+          final_wait_(options.busy_timeout),
+          retry_every_(options.retry_every) {
+        sqlite3_busy_timeout(db_.get(), static_cast<int>(options.lock_wait.count()));
+    }
+
+    ~SqliteStore() override {
+        if (pending_.empty()) return;
+        sqlite3_busy_timeout(db_.get(), static_cast<int>(final_wait_.count()));
+        const size_t n = pending_.size();
+        if (!store_waiting(true))
+            say("Store: could not store the " + std::to_string(n) + " writes that waited for " +
+                file_.string() + ": it is still locked by another program; they are lost");
+    }
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
 
     // Prepares every statement; answers the first error (a table of another layout).
     std::string prepare() {
@@ -136,41 +167,30 @@ class SqliteStore final : public Store {
     }
 
     void set_int(std::string_view key, int32_t value) override {
-        StmtUse use(upsert_);
-        use.bind_text(1, key);
-        sqlite3_bind_int(use.get(), 2, kStoredIntCode);
-        sqlite3_bind_int64(use.get(), 3, value);
-        write(use, [key] { return quoted("save", key); });
+        put(key, StoredValue::of_int(value));
     }
     void set_float(std::string_view key, float value) override {
-        StmtUse use(upsert_);
-        use.bind_text(1, key);
-        sqlite3_bind_int(use.get(), 2, kStoredFloatCode);
-        sqlite3_bind_int64(use.get(), 3, std::bit_cast<uint32_t>(value));
-        write(use, [key] { return quoted("save", key); });
+        put(key, StoredValue::of_float(value));
     }
     void set_string(std::string_view key, std::string_view value) override {
-        StmtUse use(upsert_);
-        use.bind_text(1, key);
-        sqlite3_bind_int(use.get(), 2, kStoredStringCode);
-        use.bind_text(3, value);
-        write(use, [key] { return quoted("save", key); });
+        put(key, StoredValue::of_string(std::string(value)));
     }
 
     bool has_key(std::string_view key) override { return get(key).has_value(); }
 
-    void delete_key(std::string_view key) override {
-        StmtUse use(erase_);
-        use.bind_text(1, key);
-        write(use, [key] { return quoted("delete", key); });
-    }
+    void delete_key(std::string_view key) override { put(key, std::nullopt); }
 
     void clear() override {
+        if (must_wait()) return pending_.clear_all();
         StmtUse use(erase_all_);
-        write(use, [] { return std::string("clear"); });
+        if (!write(use, [] { return std::string("clear"); })) {
+            begin_waiting();
+            pending_.clear_all();
+        }
     }
 
     std::optional<StoredValue> get(std::string_view key) override {
+        if (std::optional<StoredValue> waiting; pending_.decides(key, waiting)) return waiting;
         StmtUse use(select_);
         use.bind_text(1, key);
         const int rc = sqlite3_step(use.get());
@@ -188,10 +208,20 @@ class SqliteStore final : public Store {
         const bool outer = depth_ == 0;
         if (outer) {
             doomed_ = false;
-            if (run(begin_) != SQLITE_DONE) doom("start a transaction in");
-        } else if (!doomed_ && run(savepoint_) != SQLITE_DONE) {
+            if (must_wait()) {
+                waiting_ = true;
+            } else if (const int rc = run(begin_); rc != SQLITE_DONE) {
+                if (locked_out(rc)) {
+                    begin_waiting();
+                    waiting_ = true;
+                } else {
+                    doom("start a transaction in");
+                }
+            }
+        } else if (!waiting_ && !doomed_ && run(savepoint_) != SQLITE_DONE) {
             doom("start a nested transaction in");
         }
+        if (waiting_) levels_.push_back(pending_);  // what this level's failure goes back to
         ++depth_;
         try {
             fn();
@@ -233,19 +263,110 @@ class SqliteStore final : public Store {
         return sqlite3_step(use.get());
     }
 
+    // Binds the key and, for a value, its type code and value, to upsert_ or erase_.
+    static void bind(const StmtUse& use, std::string_view key,
+                     const std::optional<StoredValue>& value) {
+        use.bind_text(1, key);
+        if (!value) return;
+        switch (value->type) {
+            case StoredType::Int:
+                sqlite3_bind_int(use.get(), 2, kStoredIntCode);
+                sqlite3_bind_int64(use.get(), 3, value->i);
+                break;
+            case StoredType::Float:
+                sqlite3_bind_int(use.get(), 2, kStoredFloatCode);
+                sqlite3_bind_int64(use.get(), 3, std::bit_cast<uint32_t>(value->f));
+                break;
+            case StoredType::String:
+                sqlite3_bind_int(use.get(), 2, kStoredStringCode);
+                use.bind_text(3, value->s);
+                break;
+        }
+    }
+
+    // Saves a value, or deletes the key when there is none.
+    void put(std::string_view key, std::optional<StoredValue> value) {
+        if (must_wait()) return pending_.put(key, std::move(value));
+        StmtUse use(value ? upsert_ : erase_);
+        bind(use, key, value);
+        if (!write(use, [&] { return quoted(value ? "save" : "delete", key); })) {
+            begin_waiting();
+            pending_.put(key, std::move(value));
+        }
+    }
+
     // One write statement, already bound; `what` names it for the log ("save \"XPCoins\" in").
-    // Skipped inside a transaction that has failed.
+    // Skipped inside a transaction that has failed. Answers false when another program's lock
+    // refused it outside a transaction: the caller keeps it waiting.
     template <typename What>
-    void write(const StmtUse& use, What what) {
-        if (doomed_ || notice_lost_transaction()) return;
-        if (sqlite3_step(use.get()) == SQLITE_DONE) return;
-        if (depth_ > 0) return doom(what());
+    bool write(const StmtUse& use, What what) {
+        if (doomed_ || notice_lost_transaction()) return true;
+        const int rc = sqlite3_step(use.get());
+        if (rc == SQLITE_DONE) return true;
+        if (depth_ == 0 && locked_out(rc)) return false;
+        if (depth_ > 0) {
+            doom(what());
+            return true;
+        }
         say("Store: could not " + what() + " " + file_.string() + " (" + sqlite3_errmsg(db_.get()) +
             "); the stored state is as before");
+        return true;
+    }
+
+    // Whether a write now must join the ones that wait: inside a transaction that began while
+    // the lock was held, or when writes still wait after a try to store them.
+    bool must_wait() { return waiting_ || (depth_ == 0 && !store_waiting(false)); }
+
+    void begin_waiting() {
+        if (pending_.empty())
+            say("Store: " + file_.string() +
+                " is locked by another program; this run's writes wait in memory until it lets go");
+        next_retry_ = std::chrono::steady_clock::now() + retry_every_;
+    }
+
+    // Writes everything that waits in one transaction; answers whether nothing waits any more.
+    // Tried at most once every retry_every_ unless `now`.
+    bool store_waiting(bool now) {
+        if (pending_.empty()) return true;
+        const auto t = std::chrono::steady_clock::now();
+        if (!now && t < next_retry_) return false;
+        next_retry_ = t + retry_every_;
+        int rc = run(begin_);
+        if (rc == SQLITE_DONE && pending_.cleared()) rc = run(erase_all_);
+        for (const auto& [key, value] : pending_.values()) {
+            if (rc != SQLITE_DONE) break;
+            StmtUse use(value ? upsert_ : erase_);
+            bind(use, key, value);
+            rc = sqlite3_step(use.get());
+        }
+        if (rc == SQLITE_DONE) rc = run(commit_);
+        const size_t n = pending_.size();
+        if (rc != SQLITE_DONE) {
+            const std::string why = sqlite3_errmsg(db_.get());
+            if (!sqlite3_get_autocommit(db_.get())) run(rollback_);
+            if (locked_out(rc)) return false;
+            say("Store: could not store the " + std::to_string(n) + " writes that waited for " +
+                file_.string() + " (" + why + "); the stored state is as before them");
+        } else {
+            say("Store: " + file_.string() + " is free again; the " + std::to_string(n) +
+                " writes that waited are stored");
+        }
+        pending_ = {};
+        return true;
     }
 
     // Commits (keep) or undoes the innermost transaction level, unless it already failed.
     void end_level(bool outer, bool keep) {
+        if (waiting_) {
+            --depth_;
+            if (!keep) pending_ = std::move(levels_.back());
+            levels_.pop_back();
+            if (outer) {
+                waiting_ = false;
+                store_waiting(false);
+            }
+            return;
+        }
         const bool failed = notice_lost_transaction();  // depth_ still counts this level
         --depth_;
         if (!failed) {
@@ -274,7 +395,8 @@ class SqliteStore final : public Store {
     // Some failures (out of memory, I/O) make SQLite roll the whole transaction back by
     // itself; writes after that would each commit on their own. Answers whether that happened.
     bool notice_lost_transaction() {
-        if (depth_ == 0 || doomed_ || !sqlite3_get_autocommit(db_.get())) return doomed_;
+        if (depth_ == 0 || waiting_ || doomed_ || !sqlite3_get_autocommit(db_.get()))
+            return doomed_;
         say("Store: a transaction in " + file_.string() +
             " was rolled back after an error; none of its changes are stored");
         doomed_ = true;
@@ -288,6 +410,12 @@ class SqliteStore final : public Store {
     Stmt begin_, commit_, rollback_, savepoint_, release_, rollback_to_;
     int depth_ = 0;        // nesting of transaction() calls
     bool doomed_ = false;  // the running transaction failed and was rolled back
+    // Writes another program's lock refused, and while waiting_, the running transaction's.
+    PendingWrites pending_;
+    bool waiting_ = false;               // the running transaction began while the lock was held
+    std::vector<PendingWrites> levels_;  // pending_ as each waiting transaction level found it
+    std::chrono::steady_clock::time_point next_retry_{};
+    std::chrono::milliseconds final_wait_, retry_every_;
 };
 
 // A run that keeps its values in memory; `why` ends the log line.
@@ -301,16 +429,33 @@ std::variant<std::unique_ptr<Store>, StoreFileProblem> open_checked(
     const fs::path& file, const StoreLog& log, const SqliteStoreOptions& options) {
     OpenedStoreFile opened = open_store_file(file, options);
     if (opened.problem) return std::move(*opened.problem);
-    auto store = std::make_unique<SqliteStore>(std::move(opened.db), file, log);
+    auto store = std::make_unique<SqliteStore>(std::move(opened.db), file, log, options);
     const std::string error = store->prepare();
     // A new file that is read-only has no table yet, and nothing to read either.
     if (!error.empty() && opened.read_only) return StoreFileProblem{false, "is read-only"};
+    // The checks found the table fit (or made it); a copy of the game that set the file up at
+    // the same moment can still make it look otherwise for an instant.
     if (!error.empty())
-        return StoreFileProblem{true, "has an unexpected table layout (" + error + ")"};
+        return StoreFileProblem{false, "changed while it was opened (" + error + ")", true};
     if (!opened.read_only) return store;
     auto copy = in_memory(log, file.string() + " is read-only");
     store->copy_into(*copy);
     return copy;
+}
+
+// SQLite answers "locked" without waiting where waiting could deadlock (two connections that
+// both switch a new file to WAL, or both turn a read into a write), so a lock that refuses the
+// whole opening is waited out here, up to the busy timeout.
+std::variant<std::unique_ptr<Store>, StoreFileProblem> open_waiting(
+    const fs::path& file, const StoreLog& log, const SqliteStoreOptions& options) {
+    const auto give_up = std::chrono::steady_clock::now() + options.busy_timeout;
+    for (int attempt = 0;; ++attempt) {
+        auto result = open_checked(file, log, options);
+        const auto* problem = std::get_if<StoreFileProblem>(&result);
+        if (!problem || !problem->in_use || std::chrono::steady_clock::now() >= give_up)
+            return result;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1 + attempt % 7));
+    }
 }
 
 }  // namespace
@@ -328,11 +473,21 @@ std::unique_ptr<Store> open_sqlite_store(const fs::path& file, StoreLog log,
         return in_memory(log, "cannot create the folder " + file.parent_path().string() + " (" +
                                   ec.message() + ")");
 
+    for (const StrayCompanion& stray : set_aside_stray_companions(file)) {
+        if (!stray.error.empty())
+            return in_memory(log, stray.from.string() + " is " + stray.what +
+                                      " and could not be moved aside (" + stray.error + ")");
+        if (log)
+            log("Store: " + stray.from.string() + " is " + stray.what +
+                ", no file of the store's; moved it to " + stray.to.string() +
+                " and kept the store");
+    }
+
     std::optional<StoreFileProblem> problem = check_store_path(file);
     // A second round only after the damaged file was moved aside.
     for (bool moved = false;; moved = true) {
         if (!problem) {
-            auto result = open_checked(file, log, options);
+            auto result = open_waiting(file, log, options);
             if (auto* store = std::get_if<std::unique_ptr<Store>>(&result))
                 return std::move(*store);
             problem = std::get<StoreFileProblem>(std::move(result));

@@ -17,6 +17,12 @@
 //   SQLite would otherwise replay it into a new, empty database. A zero-length file on its
 //   own is a new, empty store. A rollback journal left by a crash is played back first, as
 //   SQLite's own recovery, before the checks.
+// - A write refused by another program's lock (after a few milliseconds) is not lost: it waits
+//   in memory, where reads find it, and is retried on later calls and when the store closes.
+// - Something other than a file in the place of a "-wal", "-shm" or "-journal" (a directory,
+//   a link) is set aside to "<companion>.stray-N", and the store is used as it is.
+// - A file whose size does not fit the page size and page count in its header (cut short,
+//   shorter than a header) is damaged, and moved aside as above.
 // - A file in use by another program past the busy timeout, a read-only file, or a file
 //   written by a newer version of the store is left untouched: this run keeps its values in
 //   memory (starting from the file's values when it could read them).
@@ -37,8 +43,13 @@ struct SqliteStoreOptions {
     // The SQLite VFS to open the file with, by its registered name; empty for the default.
     // Tests pass a VFS that fails writes on demand.
     std::string vfs;
-    // How long a read or write waits for another program's lock before it gives up.
+    // How long opening the file, and the last write of waiting writes at closing, wait for
+    // another program's lock before they give up.
     std::chrono::milliseconds busy_timeout{1000};
+    // How long a read or write during the run waits for that lock before the write waits in
+    // memory instead (a frame is 16 ms), and how often the waiting writes are tried again.
+    std::chrono::milliseconds lock_wait{4};
+    std::chrono::milliseconds retry_every{200};
 };
 
 std::unique_ptr<Store> open_sqlite_store(const std::filesystem::path& file, StoreLog log,

@@ -2,17 +2,23 @@
 // Needs: a path whose folder exists; optionally a registered SQLite VFS name.
 // Gives: an open connection to a sound store file, or a problem that says whether the file is
 // damaged (to be moved aside) or only unusable for now (to be left alone).
-// How: a read-only connection reads the file first (SQLite reads it, the integrity check
-// passes, our application id or no tables at all, a layout version we know); only then does a
-// read-write connection switch it to WAL and, for a new file, write the id, the version and
-// the table in one transaction.
+// How: the file's size must fit the page size and page count in its header (SQLite reads the
+// bytes a cut file lost as zeros, and takes a file shorter than its header as a new one); then a
+// read-only connection reads it (SQLite reads it, the integrity check passes, our application id
+// or no tables at all, a layout version we know); only then does a read-write connection
+// switch it to WAL and, for a new file, write the id, the version and the table in one
+// transaction, which a second copy of the game creating the same new file at the same moment
+// finds already done.
 
 #include "engine/store_sqlite_file.hpp"
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
+#include <fstream>
 #include <system_error>
 
 #include "engine/store_move_aside.hpp"
@@ -36,7 +42,8 @@ constexpr const char* kCreateSql =
     "BEGIN IMMEDIATE;"
     "PRAGMA application_id = 1131569779;"  // kApplicationId
     "PRAGMA user_version = 1;"             // kLayoutVersion
-    "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+    "WITHOUT ROWID;"
     "COMMIT;";
 static_assert(kApplicationId == 1131569779 && kLayoutVersion == 1, "kCreateSql is stale");
 
@@ -74,7 +81,7 @@ StoreFileProblem classify(sqlite3* db, int rc) {
             return unusable("cannot be opened (" + detail + ")");
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return unusable("is in use by another program (" + detail + ")");
+            return {false, "is in use by another program (" + detail + ")", true};
         default:
             return unusable("cannot be opened (" + detail + ")");
     }
@@ -128,6 +135,50 @@ uintmax_t size_or_zero(const fs::path& p) {
     return ec ? 0 : n;
 }
 
+// Big-endian numbers of the database header.
+uint32_t header_number(const std::array<unsigned char, 100>& h, size_t at, size_t bytes) {
+    uint32_t n = 0;
+    for (size_t i = 0; i < bytes; ++i) n = n << 8 | h[at + i];
+    return n;
+}
+
+// The file's size against its header: the page size (bytes 16-17, 1 meaning 65536) and, when
+// the change counter (24) matches the version it is valid for (92), the page count (28). With
+// a -wal some pages may live there only, so then the size need only be whole pages. A header
+// that is no SQLite header is left to SQLite to refuse.
+std::optional<StoreFileProblem> check_store_size(const fs::path& file, uintmax_t size,
+                                                 bool has_wal) {
+    std::array<unsigned char, 100> h{};
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;  // SQLite says why it cannot read it
+    in.read(reinterpret_cast<char*>(h.data()), h.size());
+    const auto got = static_cast<uintmax_t>(in.gcount());
+    if (got < size && got < h.size()) return std::nullopt;  // a read error: SQLite's to report
+    static constexpr char kMagic[] = "SQLite format 3";     // with its closing zero byte
+    const size_t compared = std::min<size_t>(got, sizeof kMagic);
+    const bool magic = std::equal(kMagic, kMagic + compared, h.begin());
+    if (size < h.size())
+        return damaged(magic ? "is damaged (cut short: " + std::to_string(size) +
+                                   " bytes, less than a database header)"
+                             : "is not a database (" + std::to_string(size) +
+                                   " bytes of something else)");
+    if (!magic) return std::nullopt;
+    const uint32_t raw_page = header_number(h, 16, 2);
+    const uint32_t page = raw_page == 1 ? 65536 : raw_page;
+    if (page < 512 || page > 65536 || (page & (page - 1)) != 0) return std::nullopt;
+    if (size % page != 0)
+        return damaged("is damaged (cut short or padded: " + std::to_string(size) +
+                       " bytes are no whole number of its " + std::to_string(page) +
+                       "-byte pages)");
+    const uint32_t pages = header_number(h, 28, 4);
+    const bool count_valid = pages != 0 && header_number(h, 24, 4) == header_number(h, 92, 4);
+    if (!has_wal && count_valid && uintmax_t{pages} * page != size)
+        return damaged("is damaged (cut short or padded: " + std::to_string(size) +
+                       " bytes where its header counts " + std::to_string(pages) + " pages of " +
+                       std::to_string(page) + ")");
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<StoreFileProblem> check_store_path(const fs::path& file) {
@@ -140,6 +191,8 @@ std::optional<StoreFileProblem> check_store_path(const fs::path& file) {
     if (size_or_zero(with_suffix(file, "-wal")) > 0 && size_or_zero(file) == 0)
         return damaged(fs::exists(st) ? "is empty but has a -wal file"
                                       : "is missing but its -wal file is there");
+    if (const uintmax_t size = size_or_zero(file); size > 0)
+        return check_store_size(file, size, size_or_zero(with_suffix(file, "-wal")) > 0);
     return std::nullopt;
 }
 

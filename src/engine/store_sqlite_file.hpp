@@ -27,10 +27,13 @@ struct StoreFileProblem {
     // up) and must be left as it is.
     bool damaged = false;
     std::string reason;
+    bool in_use = false;  // another connection's lock refused it; it may be free a moment later
 };
 
-// Looks at the path before SQLite does: a directory or a special file in the file's place, or
-// a "-wal" file without its database, which SQLite would replay into a new one.
+// Looks at the path before SQLite does: a directory or a special file in the file's place, a
+// "-wal" file without its database, which SQLite would replay into a new one, or a file whose
+// size does not fit the page size and page count of its header (cut short: SQLite would read
+// the lost bytes as zeros, or a file shorter than its header as a new, empty store).
 std::optional<StoreFileProblem> check_store_path(const std::filesystem::path& file);
 
 struct OpenedStoreFile {

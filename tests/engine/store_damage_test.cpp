@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -284,6 +285,20 @@ TEST_F(DamagedStores, TruncatedFiles) {
     check({"cut by one byte", db(bytes.substr(0, bytes.size() - 1)), Want::Sound});
 }
 
+// SQLite reads the bytes a cut file lost as zeros (a stored value changes without a word), and
+// takes a file shorter than its header as a new store: its size must fit its header.
+TEST_F(DamagedStores, FilesCutInsideAPageOrBeforeTheirHeaderEndsAreMovedAside) {
+    const std::string& bytes = template_.db;
+    for (size_t lost : {size_t{1}, size_t{50}, kPage / 2, kPage - 1, kPage + 1})
+        check({"the last " + std::to_string(lost) + " bytes lost",
+               db(bytes.substr(0, bytes.size() - lost)), Want::MovedAside});
+    for (size_t size : {1, 2, 50, 99})
+        check({"cut to " + std::to_string(size) + " bytes", db(bytes.substr(0, size)),
+               Want::MovedAside});
+    check({"a page of zeros appended", db(bytes + std::string(kPage, '\0')), Want::MovedAside});
+    check({"half a page appended", db(bytes + std::string(kPage / 2, 'x')), Want::MovedAside});
+}
+
 TEST_F(DamagedStores, BadHeaders) {
     const std::string& bytes = template_.db;
     const struct {
@@ -375,6 +390,48 @@ TEST_F(DamagedStores, FilesThatAreNoStore) {
                          "CREATE TABLE t(x); CREATE INDEX i ON t(x); DROP "
                          "TABLE t; CREATE TABLE u(y);")),
            Want::MovedAside});
+}
+
+// Something other than a file in the place of a companion is no part of the store: it is set
+// aside with a line of its own, and the store is read as it is.
+TEST_F(DamagedStores, StrayCompanionsAreSetAsideAndTheStoreKept) {
+    const fs::path elsewhere = cases_ / "elsewhere";
+    write_file(elsewhere, template_.wal);
+    const struct {
+        const char* suffix;
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"-wal", "a directory", [](const fs::path& p) { fs::create_directory(p); }},
+        {"-shm", "a directory", [](const fs::path& p) { fs::create_directories(p / "inner"); }},
+        {"-journal", "a directory", [](const fs::path& p) { fs::create_directory(p); }},
+        {"-wal", "a link", [&](const fs::path& p) { fs::create_symlink(elsewhere, p); }},
+        {"-wal", "a link", [&](const fs::path& p) { fs::create_symlink(cases_ / "none", p); }},
+        {"-shm", "a link", [&](const fs::path& p) { fs::create_symlink(elsewhere, p); }},
+        {"-wal", "a special file",
+         [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.suffix) + " is " + c.what);
+        const fs::path dir = cases_ / std::to_string(++counter_);
+        fs::create_directory(dir);
+        const fs::path file = dir / "store.sqlite";
+        const fs::path companion = file.string() + c.suffix;
+        write_file(file, template_.db);
+        c.make(companion);
+        LogLines log;
+        auto store = open_sqlite_store(file, log.sink());
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0], "Store: " + companion.string() + " is " + c.what +
+                                    ", no file of the store's; moved it to " + companion.string() +
+                                    ".stray-1 and kept the store");
+        EXPECT_EQ(store->get_int("XPCoins", 0), 4000);
+        EXPECT_EQ(store->get_string("unlockedCars60", ""), std::string(150, 'v'));
+        expect_saves_again(std::move(store), file);
+        EXPECT_FALSE(fs::exists(file.string() + ".corrupt-1"));
+        std::error_code ec;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(companion.string() + ".stray-1", ec)));
+    }
 }
 
 TEST_F(DamagedStores, DirectoryInItsPlaceIsMovedAside) {

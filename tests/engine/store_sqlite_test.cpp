@@ -9,10 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "engine/failing_vfs.hpp"
 #include "engine/store_test_support.hpp"
@@ -166,20 +169,125 @@ TEST_F(SqliteStoreTest, RollbackJournalLeftByACrashIsPlayedBack) {
     EXPECT_EQ(store->get_int("XPCoins", 0), 1);
 }
 
-TEST_F(SqliteStoreTest, SecondOpenerWaitsForTheFirstOnesWrite) {
-    auto store = open();
-    sqlite3* other = raw_open(file_);
-    raw_exec(other, "BEGIN IMMEDIATE; INSERT INTO kv VALUES('other', 1, 1);");
-    std::thread finish([other] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+// Another program holding the write lock: the game's writes neither wait for it (a frozen
+// frame) nor get lost; they wait in memory, reads see them, and they are stored once it lets go,
+// the other program's write kept too.
+TEST_F(SqliteStoreTest, WritesRefusedByAnotherProgramsLockWaitAndAreStoredWhenItLetsGo) {
+    SqliteStoreOptions options;
+    options.lock_wait = std::chrono::milliseconds(0);
+    options.retry_every = std::chrono::milliseconds(0);
+    {
+        auto store = open(options);
+        store->set_int("Gone", 1);
+        store->set_int("Kept", 1);
+        sqlite3* other = raw_open(file_);
+        raw_exec(other, "BEGIN IMMEDIATE; INSERT INTO kv VALUES('other', 1, 1);");
+        store->set_int("XPCoins", 7);
+        store->set_string("Name", "a");
+        store->delete_key("Gone");
+        store->transaction([&] {
+            store->set_int("unlockedCars1", 1);
+            store->set_int("XPCoins", 2);
+            try {
+                store->transaction([&] {
+                    store->set_int("Kept", 5);
+                    throw std::runtime_error("a purchase given up");
+                });
+            } catch (const std::runtime_error&) {
+            }
+        });
+        EXPECT_EQ(store->get_int("XPCoins", 0), 2);
+        EXPECT_EQ(store->get_string("Name", ""), "a");
+        EXPECT_FALSE(store->has_key("Gone"));
+        EXPECT_EQ(store->get_int("Kept", 0), 1);
+        EXPECT_EQ(store->get_int("unlockedCars1", 0), 1);
+        ASSERT_EQ(log_.lines.size(), 1u);
+        EXPECT_EQ(log_.lines[0], "Store: " + file_.string() +
+                                     " is locked by another program; this run's writes wait in "
+                                     "memory until it lets go");
         raw_exec(other, "COMMIT");
-    });
-    store->set_int("XPCoins", 7);  // blocks until the other program commits
-    finish.join();
+        sqlite3_close(other);
+        store->set_int("After", 3);  // the first call after the lock went stores them all
+        ASSERT_EQ(log_.lines.size(), 2u);
+        EXPECT_EQ(log_.lines[1], "Store: " + file_.string() +
+                                     " is free again; the 4 writes that waited are stored");
+    }
+    auto again = open();
+    EXPECT_EQ(again->get_int("XPCoins", 0), 2);
+    EXPECT_EQ(again->get_string("Name", ""), "a");
+    EXPECT_FALSE(again->has_key("Gone"));
+    EXPECT_EQ(again->get_int("Kept", 0), 1);
+    EXPECT_EQ(again->get_int("unlockedCars1", 0), 1);
+    EXPECT_EQ(again->get_int("After", 0), 3);
+    EXPECT_EQ(again->get_int("other", 0), 1);
+}
+
+// Writes that still wait when the game closes the store wait for the lock as long as opening
+// does; past that they are lost with a line that says so.
+TEST_F(SqliteStoreTest, WaitingWritesAreStoredWhenTheStoreClosesOrReportedLost) {
+    SqliteStoreOptions options;
+    options.lock_wait = std::chrono::milliseconds(0);
+    options.retry_every = std::chrono::hours(1);
+    options.busy_timeout = std::chrono::milliseconds(5000);
+    sqlite3* other = raw_open(file_);
+    {
+        auto store = open(options);
+        raw_exec(other, "BEGIN IMMEDIATE;");
+        store->set_int("XPCoins", 7);
+        std::thread finish([other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            raw_exec(other, "COMMIT");
+        });
+        store.reset();
+        finish.join();
+    }
+    EXPECT_EQ(open()->get_int("XPCoins", 0), 7);
+
+    log_.lines.clear();
+    options.busy_timeout = std::chrono::milliseconds(20);
+    {
+        auto store = open(options);
+        raw_exec(other, "BEGIN IMMEDIATE;");
+        store->set_int("XPCoins", 9);
+    }
+    raw_exec(other, "COMMIT");
     sqlite3_close(other);
-    EXPECT_EQ(store->get_int("XPCoins", 0), 7);
-    EXPECT_EQ(store->get_int("other", 0), 1);
-    EXPECT_TRUE(log_.lines.empty());
+    ASSERT_EQ(log_.lines.size(), 2u);
+    EXPECT_NE(log_.lines[1].find("could not store the 1 writes that waited"), std::string::npos)
+        << log_.lines[1];
+    EXPECT_EQ(open()->get_int("XPCoins", 0), 7);
+}
+
+// Two copies of the game started together on a new folder: both keep their progress in the
+// file, none falls back to memory because the other created the table first.
+TEST_F(SqliteStoreTest, CopiesStartedTogetherOnANewFolderBothUseTheFile) {
+    constexpr int kRounds = 30, kCopies = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const fs::path file = dir_ / ("new-" + std::to_string(round)) / "store.sqlite";
+        std::vector<LogLines> logs(kCopies);
+        std::vector<std::unique_ptr<Store>> stores(kCopies);
+        std::atomic<int> ready{0};
+        std::vector<std::thread> copies;
+        for (int i = 0; i < kCopies; ++i)
+            copies.emplace_back([&, i] {
+                ++ready;
+                while (ready < kCopies) std::this_thread::yield();
+                stores[i] = open_sqlite_store(file, logs[i].sink());
+                stores[i]->set_int("copy" + std::to_string(i), i + 1);
+            });
+        for (auto& t : copies) t.join();
+        // A copy's first write may wait a moment for another's lock; none may give up the file.
+        for (int i = 0; i < kCopies; ++i)
+            for (const std::string& line : logs[i].lines)
+                EXPECT_EQ(line.find("memory only"), std::string::npos)
+                    << "copy " << i << ": " << line;
+        stores.clear();
+        auto store = open_sqlite_store(file, {});
+        for (int i = 0; i < kCopies; ++i)
+            EXPECT_EQ(store->get_int("copy" + std::to_string(i), 0), i + 1)
+                << ::testing::PrintToString(logs[i].lines);
+    }
 }
 
 // A file in use, or written by a newer game: this run works in memory, the file stays as is.
