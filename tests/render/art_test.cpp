@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -82,10 +83,16 @@ struct VehicleCase {
 
 TEST(Art, VehiclesHaveWheelsAndLampsAtTheirEnds) {
     const VehicleCase cases[] = {
-        {"models/golf_cart.glb", 2.0f, 3.0f},     {"models/pizza_scooter.glb", 1.4f, 2.2f},
-        {"models/city_taxi.glb", 4.0f, 5.0f},     {"models/vip_limousine.glb", 5.5f, 7.0f},
-        {"models/traffic_sedan.glb", 3.8f, 5.0f}, {"models/traffic_hatch.glb", 3.4f, 4.4f},
-        {"models/traffic_van.glb", 4.2f, 5.4f},   {"models/traffic_suv.glb", 4.0f, 5.2f},
+        {"models/golf_cart.glb", 2.0f, 3.0f},
+        {"models/pizza_scooter.glb", 1.4f, 2.2f},
+        {"models/city_taxi.glb", 4.0f, 5.0f},
+        {"models/vip_limousine.glb", 5.5f, 7.0f},
+        {"models/traffic_sedan.glb", 3.8f, 5.0f},
+        {"models/traffic_hatch.glb", 3.4f, 4.4f},
+        {"models/traffic_van.glb", 4.2f, 5.4f},
+        {"models/traffic_suv.glb", 4.0f, 5.2f},
+        {"models/traffic_sedan_green.glb", 3.8f, 5.0f},
+        {"models/traffic_hatch_lilac.glb", 3.4f, 4.4f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -145,6 +152,28 @@ TEST(Art, TexturesNamedByAssetsArePowerOfTwoPngs) {
         EXPECT_LE(std::max(w, h), 1024u);
     }
     EXPECT_GE(files, 3) << "the three driver looks are textures";
+}
+
+// Every model a scene or prefab names, found as "models/....glb" in their text (also inside
+// overrides, which a walk of the component fields would miss).
+TEST(Art, EveryModelTheContentNamesLoads) {
+    std::set<std::string> named;
+    for (const char* folder : {"scenes", "prefabs"})
+        for (const auto& e : std::filesystem::directory_iterator(kContent / folder)) {
+            std::ifstream in(e.path());
+            const std::string text{std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>()};
+            for (size_t at = text.find("\"models/"); at != std::string::npos;
+                 at = text.find("\"models/", at + 1)) {
+                const size_t end = text.find('"', at + 1);
+                named.insert(text.substr(at + 1, end - at - 1));
+            }
+        }
+    EXPECT_GE(named.size(), 20u) << "the city, vehicles and figures name their models";
+    for (const auto& file : named) {
+        const ModelLoad load = load_model(kContent, file);
+        EXPECT_TRUE(load.model) << load.error;
+    }
 }
 
 TEST(Art, AllModelsTogetherFitALevelsMemory) {

@@ -13,7 +13,7 @@ namespace artgen {
 
 namespace {
 
-constexpr float kHalf = 12.0f;  // half the block footprint, metres
+constexpr float kHalf = 13.0f;  // half the block footprint, metres
 
 const Rgb8 kPastels[] = {hex("#E8B48A"), hex("#9FC5E8"), hex("#F1E3A0"), hex("#B9D8B0"),
                          hex("#E6A5A5")};
@@ -108,7 +108,7 @@ class BlockBuilder {
         Mesh& b = m_.mesh(node_);
         for (float turn : {0.0f, 90.0f, 180.0f, 270.0f}) {
             b.set_placement(turn_y(turn));
-            b.box(mat, {-width / 2, y, kHalf}, {width / 2, y + 0.3f, kHalf + 1.6f});
+            b.box(mat, {-width / 2, y, kHalf}, {width / 2, y + 0.3f, kHalf + 1.2f});
         }
         b.set_placement(glm::mat4(1.0f));
     }

@@ -1,9 +1,11 @@
 // The art generator: writes every model of Curbside's own as content/models/<name>.glb and the
-// textures that materials name in content/assets.json as content/textures/<name>.png.
+// textures that materials name in content/assets.json as content/textures/<name>.png, and
+// paves the road layout of content/roads.json as content/prefabs/streets.json.
 //   artgen CONTENT_DIR           rewrite the files
 //   artgen --check CONTENT_DIR   exit 1 naming every file that differs from what would be written
 // The output depends only on this program's source, so the committed files can be checked.
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "glb_writer.hpp"
+#include "layout.hpp"
 #include "models.hpp"
 #include "textures.hpp"
 
@@ -21,9 +24,14 @@ struct OutFile {
     std::vector<std::uint8_t> bytes;
 };
 
-std::vector<OutFile> everything() {
+std::vector<std::uint8_t> read(const std::filesystem::path& p);
+
+std::vector<OutFile> everything(const std::filesystem::path& content) {
     using namespace artgen;
     std::vector<OutFile> out;
+    const auto roads = read(content / "roads.json");
+    const std::string prefab = streets_prefab({roads.begin(), roads.end()}, "roads.json");
+    out.push_back({"prefabs/streets.json", {prefab.begin(), prefab.end()}});
     for (auto group : {player_vehicles, traffic_cars, figures, city_blocks, streets, props, zones})
         for (const ModelDef& m : group())
             out.push_back({"models/" + m.name() + ".glb", write_glb(m)});
@@ -40,7 +48,7 @@ std::vector<std::uint8_t> read(const std::filesystem::path& p) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     bool check = argc == 3 && std::string(argv[1]) == "--check";
     if (argc != 2 && !check) {
         std::fprintf(stderr, "usage: artgen [--check] CONTENT_DIR\n");
@@ -48,7 +56,7 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path dir = argv[argc - 1];
     int differ = 0;
-    for (const auto& f : everything()) {
+    for (const auto& f : everything(dir)) {
         const auto path = dir / f.path;
         if (check) {
             if (read(path) != f.bytes) {
@@ -68,4 +76,7 @@ int main(int argc, char** argv) {
     }
     if (differ) std::fprintf(stderr, "run scripts/make-art to rebuild the art\n");
     return differ ? 1 : 0;
+} catch (const std::exception& e) {
+    std::fprintf(stderr, "artgen: %s\n", e.what());
+    return 1;
 }

@@ -1,7 +1,7 @@
 // Streets: road pieces, sidewalks, the ground, the harbour water and the boundary walls.
 // The city is a grid of 12 m wide roads (four 3 m lanes) every 40 m: junction squares of
-// 12 x 12 m at the grid nodes, straight pieces of 28 m between them, and 2 m sidewalks with
-// 0.15 m kerbs round every 24 x 24 m block. Road pieces run along local Z; the scene turns
+// 12 x 12 m at the grid nodes, straight pieces of 28 m between them, and 1 m sidewalks with
+// 0.15 m kerbs round every 26 x 26 m block. Road pieces run along local Z; the scene turns
 // them. The road surface sits 2 cm above the ground and its paint 1 cm above the road, so
 // nothing fights for depth.
 #include "models.hpp"
@@ -107,14 +107,15 @@ ModelDef junction(const std::string& name, const std::vector<float>& closed, boo
 }
 
 ModelDef block_sidewalk() {
-    // The sidewalk ring round one block: 28 x 28 m outside, 24 x 24 m inside.
+    // The sidewalk ring round one block: 28 x 28 m outside, 26 x 26 m inside (the block's
+    // collider); four strips turned about the centre tile it without overlaps.
     ModelDef m("sidewalk_ring");
     RoadKit k = road_kit(m);
     Mesh& b = m.mesh(m.node("Sidewalk"));
     for (float turn : {0.0f, 90.0f, 180.0f, 270.0f}) {
         b.set_placement(turn_y(turn));
-        sidewalk(b, k, {-14.0f, 12.0f}, {12.0f, 13.8f});
-        b.box_on_ground(k.kerb, {-14.0f, 0, 13.8f}, {12.0f, kKerb + 0.01f, 14.0f});
+        sidewalk(b, k, {-14.0f, 13.0f}, {13.0f, 13.8f});
+        b.box_on_ground(k.kerb, {-14.0f, 0, 13.8f}, {13.0f, kKerb + 0.01f, 14.0f});
     }
     b.set_placement(glm::mat4(1.0f));
     return m;

@@ -174,7 +174,10 @@ ModelDef taxi() {
         float hx = c.width / 2 + 0.01f, hz = c.length / 2 - 0.2f;
         UvRect band;
         band.metres_per_tile = {0.3f, 0.3f};
-        b.box(checker, {-hx, c.belt - 0.3f, -hz}, {hx, c.belt - 0.02f, hz}, band);
+        // A checker band along each flank, just proud of the panels.
+        for (float side : {1.0f, -1.0f})
+            b.box(checker, {side > 0 ? hx - 0.02f : -hx, c.belt - 0.3f, -hz},
+                  {side > 0 ? hx : -hx + 0.02f, c.belt - 0.04f, hz}, band);
         b.box(sign_mat, {-0.4f, c.roof, -0.5f}, {0.4f, c.roof + 0.28f, -0.2f});
     });
 }
@@ -289,6 +292,10 @@ std::vector<ModelDef> traffic_cars() {
     sedan.length = 4.3f;
     sedan.paint = hex("#8C9096");
     v.push_back(car(sedan));
+    // Colour variants: never white, red, yellow or black, which are the player's vehicles.
+    sedan.name = "traffic_sedan_green";
+    sedan.paint = hex("#3E7A5A");
+    v.push_back(car(sedan));
     CarLook hatch;
     hatch.name = "traffic_hatch";
     hatch.length = 3.8f;
@@ -298,6 +305,9 @@ std::vector<ModelDef> traffic_cars() {
     hatch.rear_slope = 0.12f;
     hatch.cabin_front = 0.7f;
     hatch.wheel_inset = 0.6f;
+    v.push_back(car(hatch));
+    hatch.name = "traffic_hatch_lilac";
+    hatch.paint = hex("#8E7CC3");
     v.push_back(car(hatch));
     CarLook van;
     van.name = "traffic_van";
@@ -318,7 +328,7 @@ std::vector<ModelDef> traffic_cars() {
     suv.name = "traffic_suv";
     suv.length = 4.6f;
     suv.width = 1.9f;
-    suv.paint = hex("#5A5F66");
+    suv.paint = hex("#4F6D8F");
     suv.sill = 0.4f;
     suv.belt = 1.15f;
     suv.roof = 1.75f;

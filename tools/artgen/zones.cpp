@@ -1,4 +1,4 @@
-// Zone markers: a ring (or frame) on the ground, a translucent light column about 30 m tall
+// Zone markers: a ring (or frame) on the ground, a translucent light column 45 m tall
 // that reads above the roofs, and an icon block with the zone's letter on its four sides.
 // Pick-up green with P, drop-off orange with D, fail red with chevrons and "!", water blue
 // with waves.
@@ -11,7 +11,7 @@ namespace artgen {
 
 namespace {
 
-constexpr float kColumnHeight = 30.0f;
+constexpr float kColumnHeight = 45.0f;  // above the tallest roof (40 m)
 
 Image icon_image(const std::string& letter, Rgb8 colour) {
     Image img(128, 128, colour);
@@ -53,8 +53,12 @@ void beacon(ModelDef& m, Rgb8 colour, float radius, const std::string& letter) {
     b.cylinder(core, radius * 0.35f, 0.05f, kColumnHeight + 1.0f, 8);
     int icon = glow(m, "Icon", hex("#FFFFFF"), 1.0f, 0.6f);
     m.material_at(icon).texture = m.texture("icon", icon_image(letter, colour));
-    Mesh& i = m.mesh(m.node("Icon", 0, {0, 5.0f, 0}));
-    i.box(icon, {-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f});
+    // The icon twice: at eye height for the driver, and a large one over the column's top
+    // that reads from across the city.
+    Mesh& i = m.mesh(m.node("Icon", 0, {0, 4.5f, 0}));
+    i.box(icon, {-1.2f, -1.2f, -1.2f}, {1.2f, 1.2f, 1.2f});
+    Mesh& top = m.mesh(m.node("IconHigh", 0, {0, kColumnHeight + 3.0f, 0}));
+    top.box(icon, {-2.5f, -2.5f, -2.5f}, {2.5f, 2.5f, 2.5f});
 }
 
 ModelDef round_zone(const ZoneLook& z) {
