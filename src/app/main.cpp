@@ -1,7 +1,6 @@
 // curbside: plays the game in a window (or headless); `curbside scenario FILE` runs a scenario
-// script; `curbside synth-sounds` makes the game's sound files.
-
-#include <CLI/CLI.hpp>
+// script; `curbside synth-sounds` makes the game's sound files; `curbside autoplay` drives the
+// levels. Usage errors (a bad option or value, a folder that cannot be used) exit with 2.
 
 #include <cstdio>
 #include <fstream>
@@ -9,73 +8,81 @@
 #include <sstream>
 
 #include "app/autoplay/autoplay.hpp"
-#include "app/desktop/window_game.hpp"
+#include "app/cli/command_line.hpp"
+#include "app/headless/content_location.hpp"
+#include "app/headless/data_folder.hpp"
 #include "app/headless/headless_game.hpp"
 #include "app/scenario/scenario_runner.hpp"
 #include "tools/sound_synth.hpp"
+#include "app/desktop/window_game.hpp"
+
+namespace {
+
+int usage_error(const std::string& message) {
+    std::cerr << "curbside: " << message << "\n";
+    return app::kUsageError;
+}
+
+// The player's folders: --data-dir for both the progress and the log, else the XDG places.
+// Answers false (after the message) when --data-dir cannot be used.
+bool choose_player_folders(const app::CommandLine& line, app::GameOptions& game) {
+    if (line.data_dir) {
+        if (std::string why = app::prepare_folder(*line.data_dir); !why.empty()) {
+            usage_error("--data-dir: " + why);
+            return false;
+        }
+        game.data_dir = game.log_dir = *line.data_dir;
+        return true;
+    }
+    if (auto data = app::user_folder(app::UserFolder::Data)) {
+        if (std::string why = app::prepare_folder(*data); why.empty()) {
+            game.data_dir = app::adopt_old_progress(
+                *data, [&](std::string_view l) { game.log_lines.emplace_back(l); });
+        } else {
+            game.progress_problem = why;
+        }
+    } else {
+        game.progress_problem = "no home folder (HOME and XDG_DATA_HOME are unset)";
+    }
+    if (auto state = app::user_folder(app::UserFolder::State)) {
+        if (std::string why = app::prepare_folder(*state); why.empty())
+            game.log_dir = *state;
+        else
+            game.log_problem = why;
+    } else {
+        game.log_problem = "no home folder (HOME and XDG_STATE_HOME are unset)";
+    }
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Line by line even into a pipe: what was printed must not be lost if the process dies.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    CLI::App cli{"Curbside: a driving game of pick-ups and drop-offs in a city"};
-    app::GameOptions game;
-    app::WindowOptions window;
-    std::string content = CURBSIDE_CONTENT_DIR;
-    std::string data_dir, screenshot;
-    bool headless = false, fullscreen = false, windowed = false;
-    double quit_after = 0;
-    cli.add_option("--content", content, "folder of the game's content")
-        ->check(CLI::ExistingDirectory);
-    cli.add_option("--data-dir", data_dir, "folder of the saved progress and the log file");
-    cli.add_option("--seed", game.seed, "seed of the random number generator");
-    cli.add_flag("--skip-splash", game.skip_splash, "start at the menu");
-    cli.add_flag("--headless", headless, "run without a window");
-    auto* full = cli.add_flag("--fullscreen", fullscreen, "full screen");
-    cli.add_flag("--windowed", windowed, "in a window (the default)")->excludes(full);
-    cli.add_option("--width", window.width, "window width in pixels")->check(CLI::Range(1, 16384));
-    cli.add_option("--height", window.height, "window height in pixels")
-        ->check(CLI::Range(1, 16384));
-    cli.add_option("--quit-after", quit_after, "quit after this many seconds");
-    auto* shot = cli.add_option("--screenshot", screenshot, "save a PNG of the window, then quit");
-    cli.add_option("--after", window.screenshot_after, "seconds of play before the screenshot")
-        ->needs(shot)
-        ->check(CLI::NonNegativeNumber);
+    app::ParsedCommandLine parsed =
+        app::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    std::cout << parsed.out;
+    std::cerr << parsed.err;
+    if (!parsed.line) return parsed.exit_code;
+    const app::CommandLine& line = *parsed.line;
 
-    auto* scenario = cli.add_subcommand("scenario", "run a scenario script headless");
-    std::string script_file;
-    bool verbose = false;
-    scenario->add_option("FILE", script_file, "the script")->required()->check(CLI::ExistingFile);
-    scenario->add_flag("--verbose", verbose, "print each command as it runs");
-    scenario->add_option("--content", content, "folder of the game's content");
+    app::ContentSearch search = app::find_content(app::content_places(line.content));
+    if (!search.found) return usage_error(search.message());
+    const std::filesystem::path content = *search.found;
 
-    auto* synth = cli.add_subcommand("synth-sounds", "write the game's generated sound files");
-    std::string sound_dir = std::string(CURBSIDE_CONTENT_DIR) + "/audio";
-    synth->add_option("--out", sound_dir, "folder of the WAV files");
-
-    auto* autoplay =
-        cli.add_subcommand("autoplay", "play the levels by driving them, with a report");
-    std::string level_range = "1-10";
-    bool autoplay_headless = false;
-    autoplay->add_option("--levels", level_range, "levels to play, N or N-M");
-    autoplay->add_flag("--headless", autoplay_headless, "without a window, as fast as possible");
-    autoplay->add_option("--content", content, "folder of the game's content");
-
-    CLI11_PARSE(cli, argc, argv);
-
-    if (autoplay->parsed()) {
-        auto range = app::parse_level_range(level_range);
-        if (!range) {
-            std::cerr << "curbside: --levels takes N or N-M (1 <= N <= M), not " << level_range
-                      << "\n";
-            return 2;
-        }
+    if (line.command == app::Command::Autoplay) {
         app::AutoplayOptions options;
         options.content_dir = content;
-        options.first_level = range->first;
-        options.last_level = range->second;
+        options.first_level = line.first_level;
+        options.last_level = line.last_level;
+        app::WindowOptions window;
+        window.width = line.width.value_or(window.width);
+        window.height = line.height.value_or(window.height);
+        window.fullscreen = line.fullscreen.value_or(false);
         try {
-            app::AutoplayRun run = autoplay_headless ? app::run_autoplay(options)
-                                                     : app::run_autoplay_window(options, window);
+            app::AutoplayRun run = line.headless ? app::run_autoplay(options)
+                                                 : app::run_autoplay_window(options, window);
             app::print_report(std::cout, run.levels);
             return app::exit_code(options, run);
         } catch (const app::AutoplayError& e) {
@@ -84,21 +91,21 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (scenario->parsed()) {
+    if (line.command == app::Command::Scenario) {
         std::string why;
-        auto text = scenario::read_script_file(script_file, why);
-        if (!text) {
-            std::cerr << "curbside: cannot read the script " << script_file << ": " << why << "\n";
-            return 2;
-        }
-        scenario::Runner runner({content, verbose}, std::cout);
+        auto text = scenario::read_script_file(line.script, why);
+        if (!text)
+            return usage_error("cannot read the script " + line.script.string() + ": " + why);
+        scenario::Runner runner({content, line.verbose}, std::cout);
         return runner.run(*text);
     }
 
-    if (synth->parsed()) {
+    if (line.command == app::Command::SynthSounds) {
+        const std::filesystem::path out = line.sound_dir.value_or(content / "audio");
+        if (std::string why = app::prepare_folder(out); !why.empty())
+            return usage_error("--out: " + why);
         try {
-            for (auto& file : tools::write_synth_clips(sound_dir))
-                std::cout << file.string() << "\n";
+            for (auto& file : tools::write_synth_clips(out)) std::cout << file.string() << "\n";
         } catch (const std::exception& e) {
             std::cerr << "curbside: " << e.what() << "\n";
             return 1;
@@ -106,15 +113,21 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    app::GameOptions game;
     game.content_dir = content;
-    game.data_dir = data_dir.empty() ? app::default_data_dir() : std::filesystem::path(data_dir);
-    if (quit_after > 0) game.quit_after = quit_after;
-    if (headless) {
-        std::cout << "curbside: saved progress and the log are in " << game.data_dir.string()
-                  << "\n";
-        return app::run_headless(game);
-    }
-    window.fullscreen = fullscreen;
-    if (!screenshot.empty()) window.screenshot = screenshot;
+    game.seed = line.seed;
+    game.skip_splash = line.skip_splash;
+    game.quit_after = line.quit_after;
+    if (!choose_player_folders(line, game)) return app::kUsageError;
+    std::cout << "curbside: content in " << content.string() << "; progress in "
+              << (game.data_dir ? game.data_dir->string() : "memory only") << "; log in "
+              << (game.log_dir ? game.log_dir->string() : "no file") << "\n";
+    if (line.headless) return app::run_headless(game);
+    app::WindowOptions window;
+    window.width = line.width.value_or(window.width);
+    window.height = line.height.value_or(window.height);
+    window.fullscreen = line.fullscreen.value_or(false);
+    window.screenshot = line.screenshot;
+    window.screenshot_after = line.screenshot_after;
     return app::run_window(game, window);
 }

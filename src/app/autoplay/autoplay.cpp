@@ -1,5 +1,8 @@
 #include "app/autoplay/autoplay.hpp"
 
+#include <charconv>
+#include <string_view>
+
 #include <chrono>
 #include <cstdio>
 #include <ostream>
@@ -11,15 +14,21 @@
 namespace app {
 
 std::optional<std::pair<int, int>> parse_level_range(const std::string& text) {
-    int a = 0, b = 0;
-    char dash = 0, rest = 0;
-    int n = std::sscanf(text.c_str(), "%d%c%d%c", &a, &dash, &b, &rest);
-    if (n == 1)
-        b = a;
-    else if (n != 3 || dash != '-')
-        return std::nullopt;
-    if (a < 1 || b < a) return std::nullopt;
-    return std::pair{a, b};
+    // Whole decimal numbers only: no sign, no spaces, nothing after; out of range is refused
+    // rather than wrapped.
+    auto number = [](std::string_view digits) -> std::optional<int> {
+        int value = 0;
+        if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
+        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+        return value;
+    };
+    const std::string_view all = text;
+    const size_t dash = all.find('-');
+    auto a = number(all.substr(0, dash));
+    auto b = dash == std::string_view::npos ? a : number(all.substr(dash + 1));
+    if (!a || !b || *a < 1 || *b < *a || *b > kHighestAutoplayLevel) return std::nullopt;
+    return std::pair{*a, *b};
 }
 
 namespace {
@@ -80,7 +89,8 @@ AutoplayRun run_autoplay_window(const AutoplayOptions& options, const WindowOpti
     AutoPlayer player = make_player(options);
     GameOptions game;
     game.content_dir = options.content_dir;
-    game.data_dir = default_data_dir();  // the log file; the progress stays untouched
+    // Neither the player's progress nor the player's log: the store is a fresh one, and
+    // there is no log file (the terminal has the report).
     game.seed = options.seed;
     game.skip_splash = true;
     game.store = fresh_store(options);

@@ -31,7 +31,10 @@ struct AutoplayRun {
     double wall_seconds = 0;
 };
 
-// "N" or "N-M" with 1 <= N <= M; none for anything else.
+// Level numbers autoplay takes; far more than the game has, few enough to plan for.
+inline constexpr int kHighestAutoplayLevel = 999;
+
+// "N" or "N-M" with 1 <= N <= M <= kHighestAutoplayLevel; none for anything else.
 std::optional<std::pair<int, int>> parse_level_range(const std::string& text);
 
 // Plays on a fresh in-memory store in which the levels up to the first chosen one are

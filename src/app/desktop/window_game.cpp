@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -20,12 +19,13 @@
 #include "app/desktop/drawing_size.hpp"
 #include "app/desktop/frame_painter.hpp"
 #include "app/desktop/mixer_audio.hpp"
+#include "app/headless/player_files.hpp"
+#include "engine/png_writer.hpp"
+#include "app/desktop/save_notice_banner.hpp"
 #include "app/desktop/sdl_input.hpp"
 #include "app/desktop/text_renderer.hpp"
 #include "app/desktop/window_clip_screen.hpp"
-#include "engine/png_writer.hpp"
 #include "engine/scene_def.hpp"
-#include "engine/store_sqlite.hpp"
 #include "engine/ui.hpp"
 
 namespace app {
@@ -113,12 +113,8 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
     }
     SDL_SetRenderDrawBlendMode(sdl.renderer, SDL_BLENDMODE_BLEND);
 
-    std::filesystem::create_directories(game.data_dir);
-    std::ofstream log_file(game.data_dir / "curbside.log", std::ios::app);
-    auto write_log = [&log_file](std::string_view line) {
-        log_file << line << "\n";
-        log_file.flush();
-    };
+    PlayerFiles files(game);
+    auto write_log = [&files](std::string_view line) { files.write_log(line); };
     // Lines from the window's own parts: into the game's log once it runs, else the file.
     auto window_log = [&](std::string_view line) {
         if (engine::has_runtime()) {
@@ -139,14 +135,13 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
 
     SDL_RendererInfo renderer_info{};
     SDL_GetRendererInfo(sdl.renderer, &renderer_info);
-    write_log("Window: " + driver + " video, " + (renderer_info.name ? renderer_info.name : "?") +
-              " renderer, sound " + (audio && audio->open() ? SDL_GetCurrentAudioDriver() : "off"));
+    const std::string sound = audio && audio->open() ? SDL_GetCurrentAudioDriver() : "off";
+    files.start_log(driver + " (" + (renderer_info.name ? renderer_info.name : "?") + " renderer)",
+                    sound);
 
     engine::RunConfig config;
     config.content_dir = game.content_dir;
-    config.store = game.store
-                       ? game.store
-                       : engine::open_sqlite_store(game.data_dir / "store.sqlite", write_log);
+    config.store = game.store ? game.store : files.open_store();
     config.device = device;
     config.audio = audio;
     config.seed = game.seed;
@@ -158,7 +153,11 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
     AdOverlay& ads = painter.ads();
     rt.ui().set_screen_size([&] { return drawing_size(sdl.renderer); });
     curbside::keep_ui_clear_of_banners(rt);
-    rt.set_render([&] { painter.draw(rt, device->shake_offset(), seconds_now()); });
+    SaveNoticeBanner banner(sdl.renderer, text, files.notice());
+    rt.set_render([&] {
+        painter.draw(rt, device->shake_offset(), seconds_now());
+        banner.draw(seconds_now());
+    });
 
     try {
         rt.launch(game.skip_splash ? 1 : 0);

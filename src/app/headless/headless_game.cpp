@@ -1,17 +1,14 @@
 #include "app/headless/headless_game.hpp"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <iostream>
 #include <thread>
 
 #include "ads/banner_insets.hpp"
+#include "app/headless/player_files.hpp"
 #include "engine/runtime.hpp"
 #include "engine/scene_def.hpp"
-#include "engine/store_sqlite.hpp"
 
 namespace app {
 
@@ -22,29 +19,15 @@ void on_signal(int) {
 }
 }  // namespace
 
-std::filesystem::path default_data_dir() {
-    char* pref = SDL_GetPrefPath("curbside", "curbside");
-    std::filesystem::path dir =
-        pref ? std::filesystem::path(pref) : std::filesystem::path(".curbside");
-    SDL_free(pref);
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    return dir;
-}
-
 int run_headless(const GameOptions& options) {
-    std::filesystem::create_directories(options.data_dir);
-    std::ofstream log_file(options.data_dir / "curbside.log", std::ios::app);
-    auto write_log = [&log_file](std::string_view line) {
-        log_file << line << "\n";
-        log_file.flush();
-    };
+    PlayerFiles files(options);
+    files.start_log("none (headless)", "none (headless)");
     engine::RunConfig config;
     config.content_dir = options.content_dir;
-    config.store = engine::open_sqlite_store(options.data_dir / "store.sqlite", write_log);
+    config.store = files.open_store();
     config.seed = options.seed;
     engine::Runtime rt(config);
-    rt.log().add_sink(write_log);
+    rt.log().add_sink([&files](std::string_view line) { files.write_log(line); });
     curbside::keep_ui_clear_of_banners(rt);
     try {
         rt.launch(options.skip_splash ? 1 : 0);

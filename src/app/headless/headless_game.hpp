@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace engine {
 class Runtime;
@@ -16,7 +18,13 @@ namespace app {
 
 struct GameOptions {
     std::filesystem::path content_dir;
-    std::filesystem::path data_dir;  // the store and the log file
+    // The folder of the store, prepared; none: the progress is kept in memory only, for
+    // `progress_problem` (said once on the terminal and on screen).
+    std::optional<std::filesystem::path> data_dir;
+    // The folder of the log file, prepared; none: no log file (autoplay), or `log_problem`.
+    std::optional<std::filesystem::path> log_dir;
+    std::string progress_problem, log_problem;
+    std::vector<std::string> log_lines;  // written after the log's first line
     unsigned seed = 1;
     bool skip_splash = false;
     std::optional<double> quit_after;  // seconds of real time; none: until interrupted
@@ -26,9 +34,6 @@ struct GameOptions {
     std::shared_ptr<engine::Store> store;
     std::function<bool(engine::Runtime&)> after_frame;
 };
-
-// The user's data folder for the game (SDL's pref path), created if missing.
-std::filesystem::path default_data_dir();
 
 int run_headless(const GameOptions& options);
 

@@ -259,9 +259,27 @@ TEST(LevelRange, ReadsOneLevelOrAnIncreasingRange) {
         const char* text;
         R range;
     } cases[] = {
-        {"1-10", std::pair{1, 10}}, {"4", std::pair{4, 4}}, {"3-3", std::pair{3, 3}},
-        {"5-2", std::nullopt},      {"0-3", std::nullopt},  {"1-", std::nullopt},
-        {"a", std::nullopt},        {"1-2x", std::nullopt}, {"", std::nullopt},
+        {"1-10", std::pair{1, 10}},
+        {"4", std::pair{4, 4}},
+        {"3-3", std::pair{3, 3}},
+        {"5-2", std::nullopt},
+        {"0-3", std::nullopt},
+        {"1-", std::nullopt},
+        {"a", std::nullopt},
+        {"1-2x", std::nullopt},
+        {"", std::nullopt},
+        // Numbers past the highest level, past int and signed ones are refused, not wrapped.
+        {"999", std::pair{999, 999}},
+        {"1000", std::nullopt},
+        {"2147483647", std::nullopt},
+        {"1-2000000000", std::nullopt},
+        {"99999999999", std::nullopt},
+        {"4294967297", std::nullopt},
+        {"-1", std::nullopt},
+        {"+3", std::nullopt},
+        {"1--3", std::nullopt},
+        {" 3", std::nullopt},
+        {"3 ", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(app::parse_level_range(c.text), c.range) << c.text;
 }
