@@ -1,0 +1,145 @@
+// The zone the level wants next.
+// Needs: the live mission scripts, second-destination triggers and zones of the scene; the
+// level controller (its dialogs); the player's vehicle root.
+// Gives: the target, its distance and bearings, and the wanted set, once a frame.
+// How: one walk over the scene's objects gathers the candidates of each rule of the header in
+// hierarchy order; the first rule with a candidate wins, and within it the nearest to the
+// vehicle is the target.
+
+#include "gameplay/way_finder.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+#include "engine/collider.hpp"
+#include "engine/object.hpp"
+#include "engine/reflection.hpp"
+#include "engine/runtime.hpp"
+#include "engine/transform.hpp"
+#include "gameplay/custom_script.hpp"
+#include "gameplay/gameplay_script_handler.hpp"
+#include "gameplay/pick_drop_trigger.hpp"
+#include "gameplay/second_destination_objective.hpp"
+#include "platform/vehicle_controller.hpp"
+
+namespace curbside {
+
+namespace {
+
+glm::vec2 flat(glm::vec3 v) {
+    return {v.x, v.z};
+}
+
+bool up(const engine::ObjectRef& ref) {
+    engine::Object* o = ref.get();
+    return o && o->active_in_hierarchy();
+}
+
+// A dialog of the level controller, or the loading screen, is on screen.
+bool dialog_up() {
+    Gameplay_Script_Handler* c = Gameplay_Script_Handler::gsh.get();
+    if (!c) return false;
+    for (const engine::ObjectRef* d :
+         {&c->objective_dailoug, &c->pause_dailoug, &c->level_fail, &c->level_complete,
+          &c->rate_us_dialoug, &c->SecDropObjective, &c->loadingScreenObject})
+        if (up(*d)) return true;
+    return c->level_complete_or_fail_event;
+}
+
+// A second destination belongs to the mission script beside it (a child of its parent), and
+// is wanted once that script has switched its mall mission on; without a script, always.
+bool mall_on(const engine::Object& destination) {
+    engine::Object* parent = destination.parent();
+    if (!parent) return true;
+    for (auto& sibling : parent->children())
+        if (auto* m = sibling->get_component<custom_script>()) {
+            engine::Object* mission = m->mall_mission.get();
+            return mission && mission->active_self();
+        }
+    return true;
+}
+
+}  // namespace
+
+float compass_degrees(glm::vec2 d) {
+    float deg = glm::degrees(std::atan2(d.x, d.y));
+    return deg < 0 ? deg + 360 : deg;
+}
+
+float degrees_between(float a, float b) {
+    float d = std::fmod(a - b, 360.0f);
+    if (d > 180) d -= 360;
+    if (d < -180) d += 360;
+    return d;
+}
+
+void WayFinder::update() {
+    engine::Object* root = engine::player_vehicle_root();
+    std::vector<engine::Object*> walk_to, mall, pick_ups, drop_offs;
+    bool cutscene = false;
+    engine::world().for_each_object([&](engine::Object& o) {
+        if (o.destroy_pending() || !o.active_in_hierarchy()) return;
+        if (auto* m = o.get_component<custom_script>()) {
+            engine::Object* mission = m->mall_mission.get();
+            if (mission && !mission->active_self() && up(m->joystick_controls))
+                walk_to.push_back(&o);
+        }
+        if (o.get_component<SecondDestinationOBjective>()) {
+            auto* box = o.get_component<engine::BoxCollider>();
+            if (box && box->enabled() && mall_on(o)) mall.push_back(&o);
+        }
+        if (auto* z = o.get_component<PickDropTrigger>()) {
+            if (up(z->Cutscene)) cutscene = true;
+            if (!z->enter)
+                (z->type == PickDropTrigger::Type::PickUp ? pick_ups : drop_offs).push_back(&o);
+        }
+    });
+
+    const std::vector<engine::Object*>* tier = nullptr;
+    for (auto* t : {&walk_to, &mall, &pick_ups, &drop_offs})
+        if (!t->empty()) {
+            tier = t;
+            break;
+        }
+
+    wanted_.clear();
+    target.reset();
+    shown = false;
+    clear = root && !cutscene && !dialog_up();
+    if (!root) return;
+    vehicle_ = flat(root->transform().position());
+    glm::vec2 f = flat(root->transform().forward());
+    heading = glm::length(f) > 1e-4f ? compass_degrees(f) : 0;
+    if (!tier) return;
+
+    float best = std::numeric_limits<float>::infinity();
+    for (engine::Object* o : *tier) {
+        glm::vec2 at = flat(o->transform().position());
+        wanted_.push_back(at);
+        float d = glm::distance(at, vehicle_);
+        if (d < best) best = d, target = o->ref();
+    }
+    // The target first.
+    for (size_t i = 1; i < wanted_.size(); ++i)
+        if (glm::distance(wanted_[i], vehicle_) == best) std::swap(wanted_[0], wanted_[i]);
+
+    glm::vec2 to = flat(target.get()->transform().position()) - vehicle_;
+    distance = best;
+    bearing = glm::length(to) > 1e-4f ? compass_degrees(to) : heading;
+    turn = degrees_between(bearing, heading);
+    shown = clear;
+}
+
+static const engine::Register<WayFinder> registration("WayFinder", [](auto& t) {
+    t.field("target", &WayFinder::target);
+    t.field("clear", &WayFinder::clear);
+    t.field("shown", &WayFinder::shown);
+    t.field("distance", &WayFinder::distance);
+    t.field("bearing", &WayFinder::bearing);
+    t.field("heading", &WayFinder::heading);
+    t.field("turn", &WayFinder::turn);
+});
+
+}  // namespace curbside
