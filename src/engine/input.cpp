@@ -1,6 +1,7 @@
 #include "engine/input.hpp"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace engine {
@@ -24,6 +25,7 @@ void Input::begin_frame() {
     for (const Event& e : queued_) {
         switch (e.type) {
             case Event::KeyEvent:
+                if (e.down) last_device_ = e.from;
                 if (e.down && !held_[index(e.key)]) down_[index(e.key)] = true;
                 if (!e.down && held_[index(e.key)]) up_[index(e.key)] = true;
                 held_[index(e.key)] = e.down;
@@ -32,6 +34,7 @@ void Input::begin_frame() {
                 pointer_position_ = e.position;
                 if (e.down && !pointer_held_) {
                     pointer_down_ = true;
+                    last_device_ = InputDevice::Pointer;
                     press_position_ = e.position;
                 }
                 if (!e.down && pointer_held_) pointer_up_ = true;
@@ -39,6 +42,10 @@ void Input::begin_frame() {
                 break;
             case Event::PointerMove:
                 pointer_position_ = e.position;
+                break;
+            case Event::AxisEvent:
+                axes_[static_cast<size_t>(e.axis)] = e.position.x;
+                if (std::abs(e.position.x) > 0.1f) last_device_ = InputDevice::Pad;
                 break;
         }
     }

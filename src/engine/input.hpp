@@ -1,8 +1,12 @@
 #pragma once
-// Keys and pointer of the current frame. A front-end (the window or a scenario) queues key
-// and pointer events between frames; begin_frame applies them, so "went down this frame" is
-// true for exactly one frame. The pointer stands for the mouse or one touch; positions are
-// screen pixels with y counted from the bottom edge.
+// Keys, pointer and a game pad's analog axes of the current frame. A front-end (the window or
+// a scenario) queues key, pointer and axis events between frames; begin_frame applies them,
+// so "went down this frame" is true for exactly one frame. The pointer stands for the mouse or
+// one touch; positions are screen pixels with y counted from the bottom edge. A pad's buttons
+// and stick arrive as keys too (marked as the pad's), so that menus work from it.
+// The device that was used last (a key or pad button going down, a pointer press, an axis
+// pulled past a tenth of its travel) is kept, so that the on-screen controls can be drawn only
+// while the pointer drives.
 
 #include <bitset>
 #include <optional>
@@ -54,10 +58,22 @@ enum class Key {
 
 std::optional<Key> key_from_name(std::string_view name);  // "Escape", "Left", "A", ...
 
+enum class InputDevice { Pointer, Keyboard, Pad };
+
+// A pad's analog controls: the left stick across (-1 left .. 1 right) and the two triggers
+// (0 .. 1).
+enum class PadAxis { Steer, Throttle, Brake, Count };
+
 class Input {
   public:
     // Queued by a front-end; applied at the next begin_frame, in order.
-    void queue_key(Key key, bool down) { queued_.push_back({Event::KeyEvent, key, down, {}}); }
+    void queue_key(Key key, bool down, InputDevice from = InputDevice::Keyboard) {
+        queued_.push_back({Event::KeyEvent, key, down, {}, from});
+    }
+    void queue_pad_axis(PadAxis axis, float value) {
+        queued_.push_back(
+            {Event::AxisEvent, Key::Count, false, {value, 0}, InputDevice::Pad, axis});
+    }
     void queue_pointer(glm::vec2 position, bool down) {
         queued_.push_back({Event::PointerEvent, Key::Count, down, position});
     }
@@ -71,6 +87,8 @@ class Input {
     bool key_up(Key k) const { return up_[index(k)]; }      // went up this frame
     bool key_held(Key k) const { return held_[index(k)]; }
     bool any_key_down() const { return down_.any(); }
+    float pad_axis(PadAxis a) const { return axes_[static_cast<size_t>(a)]; }
+    InputDevice last_device() const { return last_device_; }
 
     bool pointer_down() const { return pointer_down_; }  // pressed this frame
     bool pointer_up() const { return pointer_up_; }      // released this frame
@@ -84,10 +102,12 @@ class Input {
 
   private:
     struct Event {
-        enum Type { KeyEvent, PointerEvent, PointerMove } type;
+        enum Type { KeyEvent, PointerEvent, PointerMove, AxisEvent } type;
         Key key;
         bool down;
-        glm::vec2 position;
+        glm::vec2 position;  // an axis's value in x
+        InputDevice from = InputDevice::Pointer;
+        PadAxis axis = PadAxis::Count;
     };
     static size_t index(Key k) { return static_cast<size_t>(k); }
     std::vector<Event> queued_;
@@ -96,6 +116,8 @@ class Input {
     bool over_widget_ = false;
     glm::vec2 pointer_position_{0, 0};
     glm::vec2 press_position_{0, 0};
+    float axes_[static_cast<size_t>(PadAxis::Count)] = {};
+    InputDevice last_device_ = InputDevice::Pointer;
 };
 
 }  // namespace engine

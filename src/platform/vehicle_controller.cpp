@@ -33,6 +33,7 @@ namespace {
 
 constexpr float kStill = 0.05f;  // units per second under which a coasting vehicle stops
 constexpr float kTwoPi = 6.2831853f;
+constexpr float kPadDeadZone = 0.08f;  // of a pad axis's travel
 
 float toward_zero(float v, float by) {
     return v > 0 ? std::max(0.0f, v - by) : std::min(0.0f, v + by);
@@ -52,15 +53,25 @@ void VehicleController::read_keyboard() {
     bool down = in.key_held(Key::Down) || in.key_held(Key::S);
     bool left = in.key_held(Key::Left) || in.key_held(Key::A);
     bool right = in.key_held(Key::Right) || in.key_held(Key::D);
-    if (!(up || down || left || right)) {
+    // A pad's stick and triggers, under a small dead zone against a worn stick's drift.
+    auto pad = [&in](PadAxis a) {
+        float v = in.pad_axis(a);
+        return std::abs(v) < kPadDeadZone ? 0.0f : v;
+    };
+    float pad_steer = pad(PadAxis::Steer), pad_go = pad(PadAxis::Throttle),
+          pad_stop = pad(PadAxis::Brake);
+    bool analog = pad_steer != 0 || pad_go != 0 || pad_stop != 0;
+    if (!(up || down || left || right || analog)) {
         if (keyboard_driving_) throttle = steer = brake = 0;
         keyboard_driving_ = false;
         return;
     }
     keyboard_driving_ = true;
-    throttle = up ? 1.0f : 0.0f;
-    brake = down ? 1.0f : 0.0f;
-    steer = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
+    throttle = std::max(up ? 1.0f : 0.0f, std::clamp(pad_go, 0.0f, 1.0f));
+    brake = std::max(down ? 1.0f : 0.0f, std::clamp(pad_stop, 0.0f, 1.0f));
+    // The stick also holds the arrow keys far out (for the menus); its own travel wins.
+    steer = pad_steer != 0 ? std::clamp(pad_steer, -1.0f, 1.0f)
+                           : (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
 }
 
 void VehicleController::fixedUpdate() {

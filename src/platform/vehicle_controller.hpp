@@ -1,9 +1,11 @@
 #pragma once
 // The player's vehicle: arcade handling on the Rigidbody of its object (the vehicle root).
 // Inputs are fields that the on-screen controls and a gamepad set (throttle and steer in -1..1,
-// brake in 0..1; a negative throttle counts as brake); while one of the driving keys is held the
-// keyboard sets them instead (Up/W throttle, Down/S brake, Left/A and Right/D steer) and clears
-// them when the keys are let go. The brake stops the car; held on at a standstill it engages
+// brake in 0..1; a negative throttle counts as brake); while one of the driving keys is held or
+// a pad's stick or trigger is out, those set them instead (Up/W throttle, Down/S brake, Left/A
+// and Right/D steer; the pad's right and left triggers and its stick in proportion to their
+// travel) and clear
+// them when let go. The brake stops the car; held on at a standstill it engages
 // reverse, and the brake then drives backwards until the throttle brakes and engages drive
 // again. The root's hierarchy, which the zones rely on: the root carries the Rigidbody and this
 // component; its child "Body" has a child "Collider" tagged "Player" with a BoxCollider.

@@ -182,6 +182,35 @@ TEST_F(Vehicle, DownKeyBrakesThenReversesAndLettingGoClearsTheInputs) {
     EXPECT_EQ(c.brake, 0);
 }
 
+// A pad's stick and triggers drive in proportion to their travel; the stick's own travel wins
+// over the arrow key it also holds far out, and a stick inside its dead zone does nothing.
+TEST_F(Vehicle, PadTriggersAndStickDriveInProportion) {
+    Object& car = spawn();
+    auto& c = *car.get_component<VehicleController>();
+    Input& in = rt->input();
+    in.queue_pad_axis(PadAxis::Throttle, 0.4f);
+    in.queue_pad_axis(PadAxis::Steer, 0.05f);
+    drive(0.1);
+    EXPECT_FLOAT_EQ(c.throttle, 0.4f);
+    EXPECT_EQ(c.steer, 0) << "drift inside the dead zone";
+    in.queue_pad_axis(PadAxis::Steer, -0.9f);
+    in.queue_key(Key::Left, true, InputDevice::Pad);
+    drive(0.1);
+    EXPECT_FLOAT_EQ(c.steer, -0.9f);
+    in.queue_pad_axis(PadAxis::Throttle, 0);
+    in.queue_pad_axis(PadAxis::Brake, 0.5f);
+    drive(0.1);
+    EXPECT_EQ(c.throttle, 0);
+    EXPECT_FLOAT_EQ(c.brake, 0.5f);
+    in.queue_pad_axis(PadAxis::Brake, 0);
+    in.queue_pad_axis(PadAxis::Steer, 0);
+    in.queue_key(Key::Left, false, InputDevice::Pad);
+    drive(0.1);
+    EXPECT_EQ(c.throttle, 0);
+    EXPECT_EQ(c.brake, 0);
+    EXPECT_EQ(c.steer, 0);
+}
+
 TEST_F(Vehicle, OnScreenInputsStandWhenNoKeyIsHeld) {
     Object& car = spawn();
     auto& c = *car.get_component<VehicleController>();

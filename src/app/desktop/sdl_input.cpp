@@ -1,5 +1,7 @@
 #include "app/desktop/sdl_input.hpp"
 
+#include <algorithm>
+
 namespace app {
 
 using engine::Key;
@@ -42,7 +44,10 @@ void InputRouter::hold(Key key, Holder holder, bool down) {
     uint32_t& h = holders_[static_cast<size_t>(key)];
     uint32_t before = h;
     h = down ? (h | holder) : (h & ~static_cast<uint32_t>(holder));
-    if ((before == 0) != (h == 0)) input_.queue_key(key, h != 0);
+    if ((before == 0) != (h == 0))
+        input_.queue_key(
+            key, h != 0,
+            holder == Keyboard ? engine::InputDevice::Keyboard : engine::InputDevice::Pad);
 }
 
 void InputRouter::release_all() {
@@ -51,6 +56,8 @@ void InputRouter::release_all() {
             holders_[k] = 0;
             input_.queue_key(static_cast<Key>(k), false);
         }
+    for (auto a : {engine::PadAxis::Steer, engine::PadAxis::Throttle, engine::PadAxis::Brake})
+        input_.queue_pad_axis(a, 0);
 }
 
 void InputRouter::tap_escape() {
@@ -62,20 +69,23 @@ void InputRouter::tap_escape() {
 
 void InputRouter::axis(const SDL_ControllerAxisEvent& e) {
     const int v = e.value;
+    const float travel = std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f);
     switch (e.axis) {
         case SDL_CONTROLLER_AXIS_LEFTX:
             hold(Key::Left, StickX, v < -kAxisThreshold);
             hold(Key::Right, StickX, v > kAxisThreshold);
+            input_.queue_pad_axis(engine::PadAxis::Steer, travel);
             break;
         case SDL_CONTROLLER_AXIS_LEFTY:  // SDL's y grows downwards
             hold(Key::Up, StickY, v < -kAxisThreshold);
             hold(Key::Down, StickY, v > kAxisThreshold);
             break;
+        // The triggers are pedals only: in proportion, never as keys.
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-            hold(Key::Up, TriggerRight, v > kAxisThreshold);
+            input_.queue_pad_axis(engine::PadAxis::Throttle, std::max(travel, 0.0f));
             break;
         case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-            hold(Key::Down, TriggerLeft, v > kAxisThreshold);
+            input_.queue_pad_axis(engine::PadAxis::Brake, std::max(travel, 0.0f));
             break;
         default:
             break;

@@ -4,7 +4,8 @@
 // Gives: keys to engine::Input (Escape and the Android back key are the device back key),
 // the left mouse button and touches (which SDL turns into mouse events) as the pointer with y
 // counted from the bottom edge, game controllers with hot-plug (left stick and d-pad: the
-// arrow keys; A and the right trigger: Up; the left trigger: Down; Start and B: Escape), and
+// arrow keys, the stick also as its travel across; A: Up; the triggers as their travel, the
+// throttle and the brake; Start and B: Escape), and
 // an Escape press when the window loses focus, since the game pauses on the back key.
 // How: several sources can hold the same key (the keyboard's Up and the controller's A); a
 // key goes down when its first holder presses it and up when its last holder lets go, so the

@@ -88,7 +88,7 @@ TEST(InputRouter, AKeyHeldByTwoSourcesStaysHeldUntilBothLetGo) {
     Feed f;
     f.key(SDLK_UP, true);
     f.pad_button(SDL_CONTROLLER_BUTTON_A, true);
-    f.pad_axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000);
+    f.pad_axis(SDL_CONTROLLER_AXIS_LEFTY, -30000);
     f.frame();
     EXPECT_TRUE(f.input.key_down(Key::Up));
     f.key(SDLK_UP, false);
@@ -96,12 +96,12 @@ TEST(InputRouter, AKeyHeldByTwoSourcesStaysHeldUntilBothLetGo) {
     f.frame();
     EXPECT_FALSE(f.input.key_up(Key::Up));
     EXPECT_TRUE(f.input.key_held(Key::Up));
-    f.pad_axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    f.pad_axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
     f.frame();
     EXPECT_TRUE(f.input.key_up(Key::Up));
 }
 
-TEST(InputRouter, ControllerSticksTriggersAndButtonsAreKeys) {
+TEST(InputRouter, ControllerSticksAndButtonsAreKeys) {
     struct Case {
         const char* what;
         std::function<void(Feed&)> press;
@@ -112,10 +112,6 @@ TEST(InputRouter, ControllerSticksTriggersAndButtonsAreKeys) {
         {"stick right", [](Feed& f) { f.pad_axis(SDL_CONTROLLER_AXIS_LEFTX, kPast); }, Key::Right},
         {"stick up", [](Feed& f) { f.pad_axis(SDL_CONTROLLER_AXIS_LEFTY, -kPast); }, Key::Up},
         {"stick down", [](Feed& f) { f.pad_axis(SDL_CONTROLLER_AXIS_LEFTY, kPast); }, Key::Down},
-        {"right trigger", [](Feed& f) { f.pad_axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, kPast); },
-         Key::Up},
-        {"left trigger", [](Feed& f) { f.pad_axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, kPast); },
-         Key::Down},
         {"d-pad left", [](Feed& f) { f.pad_button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true); },
          Key::Left},
         {"d-pad right", [](Feed& f) { f.pad_button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true); },
@@ -135,6 +131,35 @@ TEST(InputRouter, ControllerSticksTriggersAndButtonsAreKeys) {
         f.frame();
         EXPECT_TRUE(f.input.key_down(c.key)) << c.what;
     }
+}
+
+// The triggers are the pedals and the stick steers in proportion: their travel reaches the game
+// as pad axes (the triggers never as keys), and the pad is then the device in use until a key
+// of the keyboard or the pointer is pressed.
+TEST(InputRouter, TriggersAndStickGiveTheirTravelAndMakeThePadTheDevice) {
+    Feed f;
+    f.pad_axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 16384);
+    f.pad_axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+    f.pad_axis(SDL_CONTROLLER_AXIS_LEFTX, -8192);
+    f.frame();
+    EXPECT_NEAR(f.input.pad_axis(engine::PadAxis::Throttle), 0.5f, 0.01f);
+    EXPECT_NEAR(f.input.pad_axis(engine::PadAxis::Brake), 1.0f, 0.01f);
+    EXPECT_NEAR(f.input.pad_axis(engine::PadAxis::Steer), -0.25f, 0.01f);
+    EXPECT_FALSE(f.input.key_held(Key::Up));
+    EXPECT_FALSE(f.input.key_held(Key::Down));
+    EXPECT_EQ(f.input.last_device(), engine::InputDevice::Pad);
+    f.key(SDLK_a, true);
+    f.frame();
+    EXPECT_EQ(f.input.last_device(), engine::InputDevice::Keyboard);
+    f.pad_button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+    f.frame();
+    EXPECT_EQ(f.input.last_device(), engine::InputDevice::Pad);
+    f.mouse_button(10, 10, true);
+    f.frame();
+    EXPECT_EQ(f.input.last_device(), engine::InputDevice::Pointer);
+    f.focus_lost();
+    f.frame();
+    EXPECT_EQ(f.input.pad_axis(engine::PadAxis::Throttle), 0) << "nothing stays pressed";
 }
 
 TEST(InputRouter, StickCountsOnlyPastItsThresholdAndLetsGoAtTheCentre) {
