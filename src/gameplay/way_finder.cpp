@@ -104,12 +104,12 @@ void WayFinder::update() {
             break;
         }
 
-    wanted_.clear();
+    wanted.clear();
     target.reset();
     shown = false;
     clear = root && !cutscene && !dialog_up();
     if (!root) return;
-    vehicle_ = flat(root->transform().position());
+    vehicle = flat(root->transform().position());
     glm::vec2 f = flat(root->transform().forward());
     heading = glm::length(f) > 1e-4f ? compass_degrees(f) : 0;
     if (!tier) return;
@@ -117,15 +117,15 @@ void WayFinder::update() {
     float best = std::numeric_limits<float>::infinity();
     for (engine::Object* o : *tier) {
         glm::vec2 at = flat(o->transform().position());
-        wanted_.push_back(at);
-        float d = glm::distance(at, vehicle_);
+        wanted.push_back(at);
+        float d = glm::distance(at, vehicle);
         if (d < best) best = d, target = o->ref();
     }
     // The target first.
-    for (size_t i = 1; i < wanted_.size(); ++i)
-        if (glm::distance(wanted_[i], vehicle_) == best) std::swap(wanted_[0], wanted_[i]);
+    for (size_t i = 1; i < wanted.size(); ++i)
+        if (glm::distance(wanted[i], vehicle) == best) std::swap(wanted[0], wanted[i]);
 
-    glm::vec2 to = flat(target.get()->transform().position()) - vehicle_;
+    glm::vec2 to = flat(target.get()->transform().position()) - vehicle;
     distance = best;
     bearing = glm::length(to) > 1e-4f ? compass_degrees(to) : heading;
     turn = degrees_between(bearing, heading);
@@ -133,13 +133,13 @@ void WayFinder::update() {
 }
 
 static const engine::Register<WayFinder> registration("WayFinder", [](auto& t) {
-    t.field("target", &WayFinder::target);
-    t.field("clear", &WayFinder::clear);
-    t.field("shown", &WayFinder::shown);
-    t.field("distance", &WayFinder::distance);
-    t.field("bearing", &WayFinder::bearing);
-    t.field("heading", &WayFinder::heading);
-    t.field("turn", &WayFinder::turn);
+    t.field("target", static_cast<engine::ObjectRef WayFinder::*>(&WayFinder::target));
+    t.field("clear", static_cast<bool WayFinder::*>(&WayFinder::clear));
+    t.field("shown", static_cast<bool WayFinder::*>(&WayFinder::shown));
+    t.field("distance", static_cast<float WayFinder::*>(&WayFinder::distance));
+    t.field("bearing", static_cast<float WayFinder::*>(&WayFinder::bearing));
+    t.field("heading", static_cast<float WayFinder::*>(&WayFinder::heading));
+    t.field("turn", static_cast<float WayFinder::*>(&WayFinder::turn));
 });
 
 }  // namespace curbside

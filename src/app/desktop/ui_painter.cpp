@@ -142,6 +142,12 @@ void UiPainter::draw_object(engine::Runtime& rt, engine::Object& o, float scale,
         text_.draw(text->text, px, text->color, r, text_align_from(text->alignment));
     }
 
+    // The top-down view keeps north up, so the arrow points at the target's bearing.
+    if (auto* guide = o.get_component<engine::HudGuide>(); guide && guide->enabled())
+        hud_.draw_guide(*guide, r, k, false);
+    if (auto* map = o.get_component<engine::HudMap>(); map && map->enabled())
+        hud_.draw_minimap(*map, r, k);
+
     for (size_t i = 0; i < o.child_count(); ++i)
         draw_object(rt, *o.child(i), scale, window_h, squeeze);
 

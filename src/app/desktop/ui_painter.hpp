@@ -5,15 +5,16 @@
 // Gives: every active canvas by sort order (hierarchy order for ties), and inside one every
 // active object in hierarchy order (later on top): its Image (colour times sprite colour,
 // the sprite's icon, the filled fraction), its Slider (track, fill and handle) and its Text,
-// made smaller where it would not fit its box. A button that is not interactable is drawn
-// dimmed; one held down by the pointer shrinks to 95 %. A backdrop that fills the safe area
-// fills the whole window (the banners are drawn over it). Modal dialogs: the waiting ones are
-// not drawn; the shown one comes last, over the dimmed screen, easing in over kEaseSeconds of
-// real time. The keyboard focus is a thick ring, dark outside and light inside, that reads on
-// any button colour.
+// made smaller where it would not fit its box, and the HUD's way-finding parts (hud_painter.hpp). A
+// button that is not interactable is drawn dimmed; one held down by the pointer shrinks to 95 %. A
+// backdrop that fills the safe area fills the whole window (the banners are drawn over it). Modal
+// dialogs: the waiting ones are not drawn; the shown one comes last, over the dimmed screen, easing
+// in over kEaseSeconds of real time. The keyboard focus is a thick ring, dark outside and light
+// inside, that reads on any button colour.
 
 #include <SDL.h>
 
+#include "app/desktop/hud_painter.hpp"
 #include "app/desktop/text_renderer.hpp"
 #include "engine/runtime.hpp"
 #include "engine/widgets.hpp"
@@ -46,7 +47,8 @@ class UiPainter {
     static constexpr double kEaseSeconds = 0.15;
     static constexpr float kPressedScale = 0.95f;
 
-    UiPainter(SDL_Renderer* renderer, TextRenderer& text) : renderer_(renderer), text_(text) {}
+    UiPainter(SDL_Renderer* renderer, TextRenderer& text)
+        : renderer_(renderer), text_(text), hud_(renderer, text) {}
     void draw(engine::Runtime& rt);
 
   private:
@@ -57,6 +59,7 @@ class UiPainter {
 
     SDL_Renderer* renderer_;
     TextRenderer& text_;
+    HudPainter hud_;
     glm::vec2 window_{0, 0};
     engine::ScreenRect safe_{};
     // The dialog shown at the last frame and since when (real seconds): a new one eases in.

@@ -19,6 +19,8 @@
 #include "engine/widgets.hpp"
 #include "platform/animation_player.hpp"
 #include "platform/animator.hpp"
+#include "platform/hud_guide.hpp"
+#include "platform/vehicle_controller.hpp"
 
 namespace scenario {
 
@@ -47,10 +49,23 @@ const std::map<std::string, size_t, std::less<>> kArity = {
     {"ad-on-screen", 1}, {"banner-on-screen", 2},
     {"layout-check", 0}, {"widget-at", 3},
     {"focus", 1},        {"dialog", 1},
-    {"rect", 2},         {"safe-area", 1}};
+    {"rect", 2},         {"safe-area", 1},
+    {"arrow", 1},        {"arrow-points-to", 3},
+    {"minimap", 1},      {"gear", 1}};
 
 // Queries of the language whose game parts are not built yet.
 const std::vector<std::string> kNotYet = {};
+
+// The first HUD component of that kind active in the scene.
+template <class T>
+T* first_active() {
+    T* found = nullptr;
+    runtime().world().for_each_object([&](Object& o) {
+        if (found || o.destroy_pending() || !o.active_in_hierarchy()) return;
+        found = o.get_component<T>();
+    });
+    return found;
+}
 
 // x y w h in whole screen pixels.
 std::string rect_words(const ScreenRect& r) {
@@ -196,6 +211,19 @@ std::string Runner::query(Words words) {
         if (q == "music-volume") return format_number(s->volume);
         return s->clip ? s->clip->name : "none";
     }
+    if (q == "arrow") {
+        HudGuide* g = first_active<HudGuide>();
+        return g && g->shown ? g->distance_text() : "none";
+    }
+    if (q == "minimap") {
+        HudMap* m = first_active<HudMap>();
+        return m && m->shown ? (m->rotates ? "rotating" : "north-up") : "none";
+    }
+    if (q == "gear") {
+        Object* root = player_vehicle_root();
+        auto* vc = root ? root->get_component<VehicleController>() : nullptr;
+        return vc ? (vc->reversing ? "R" : "D") : "none";
+    }
     if (q == "count") {
         const TypeInfo* t = TypeRegistry::instance().find(words[1]);
         if (!t) error("unknown component type " + words[1]);
@@ -239,6 +267,19 @@ std::string Runner::query(Words words) {
         return value_text(f->get(*t.component), f->type);
     }
     if (!o) return "none";
+    if (q == "arrow-points-to") {
+        // The arrow's bearing against the true one from the vehicle to the object's centre.
+        HudGuide* g = first_active<HudGuide>();
+        if (!g || !g->shown) return "none";
+        auto within = parse_float(words[2]);
+        if (!within || *within < 0) error("bad number of degrees: " + words[2]);
+        glm::vec3 at = o->transform().position();
+        glm::vec2 to = glm::vec2(at.x, at.z) - g->vehicle;
+        float truth = glm::degrees(std::atan2(to.x, to.y));
+        float off = std::fmod(std::abs(g->bearing - truth), 360.0f);
+        off = std::min(off, 360 - off);
+        return off <= *within ? "true" : "false";
+    }
     if (q == "active") return o->active_in_hierarchy() ? "true" : "false";
     if (q == "active-self") return o->active_self() ? "true" : "false";
     if (q == "scale") return vec3_text(o->transform().local_scale());

@@ -1,0 +1,42 @@
+#pragma once
+// Draws the HUD's way-finding parts from their state (platform/hud_guide.hpp) in the boxes the
+// UI layout gives them: the arrow with its distance, and the minimap.
+// Needs: an SDL renderer and a TextRenderer outliving the painter; window boxes (y down) and
+// the canvas's scale (window pixels per reference pixel) for line widths and text sizes.
+// Gives: translucent pictures that leave the road readable underneath; nothing for a state
+// that is not shown.
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "app/desktop/text_renderer.hpp"
+#include "platform/hud_guide.hpp"
+
+namespace app {
+
+class HudPainter {
+  public:
+    HudPainter(SDL_Renderer* renderer, TextRenderer& text) : renderer_(renderer), text_(text) {}
+
+    // A round badge on the box's left with the arrow at the guide's angle, the distance beside.
+    // `view_turns`: the view in the window turns with the car (a chase camera).
+    void draw_guide(const engine::HudGuide& guide, SDL_FRect box, float scale, bool view_turns);
+    // The map in the box: roads, wanted places (pinned to the edge when beyond it), traffic,
+    // the vehicle's arrow in the middle; "N" marks north when the map turns.
+    void draw_minimap(const engine::HudMap& map, SDL_FRect box, float scale);
+
+  private:
+    void polygon(const std::vector<glm::vec2>& convex, engine::Color c);
+    void line(glm::vec2 a, glm::vec2 b, float width, engine::Color c);
+    void disc(glm::vec2 centre, float radius, engine::Color c);
+    // A triangular arrow pointing at compass `degrees` (0 up the screen).
+    void arrow(glm::vec2 centre, float size, float degrees, engine::Color c);
+
+    SDL_Renderer* renderer_;
+    TextRenderer& text_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+}  // namespace app

@@ -1,0 +1,67 @@
+#pragma once
+// What the HUD shows to lead the player: the arrow towards the place the level wants next with
+// its distance, and the minimap around the vehicle. The game's level layer works these out
+// every frame (gameplay's WayFinder and Minimap derive from these two); the front-ends only
+// draw them, so the same state reads in the window, a screenshot and a scenario.
+//
+// Map coordinates: world x to the right and world z up, as the top-down view shows the city.
+// Bearings are compass degrees: 0 up the map (+z), 90 to the right (+x), 0..360.
+
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/component.hpp"
+#include "engine/handle.hpp"
+
+namespace engine {
+
+class HudGuide : public Component {
+  public:
+    // Run-time state after the last frame.
+    ObjectRef target;               // the place wanted next, or none
+    bool clear = false;             // no dialog, cut-scene or loading screen: the HUD may show
+    bool shown = false;             // the arrow and its distance are on screen: a target and clear
+    float distance = 0;             // units (metres) from the vehicle to the target's centre
+    float bearing = 0;              // of the target from the vehicle
+    float heading = 0;              // of the vehicle's forward axis
+    float turn = 0;                 // bearing - heading, -180..180, positive to the right
+    glm::vec2 vehicle{0, 0};        // world x, z
+    std::vector<glm::vec2> wanted;  // the places wanted now, the target first
+
+    // The distance label under the arrow: whole metres, "120 m".
+    std::string distance_text() const;
+    // Compass degrees the arrow is drawn at on screen (0 up): the target's bearing in a view
+    // with north up, its turn from the heading in a view that turns with the car.
+    float arrow_angle(bool view_turns_with_car) const {
+        return view_turns_with_car ? turn : bearing;
+    }
+};
+
+// The minimap's picture in map units around the vehicle: the vehicle at (0, 0), `range` units
+// to the map's edge, turned so that the vehicle's heading points up when `rotates`.
+class HudMap : public Component {
+  public:
+    // Set in the scene (and by the player's setting).
+    float range = 70;      // world units from the map's centre to its edge
+    bool rotates = false;  // turn with the car (heading up) instead of north up
+
+    // Run-time state after the last frame.
+    bool shown = false;
+    glm::vec2 vehicle{0, 0};                             // world x, z
+    float heading = 0;                                   // compass degrees of the vehicle
+    std::vector<std::pair<glm::vec2, glm::vec2>> roads;  // centre lines, world x, z
+    std::vector<glm::vec2> traffic;                      // world x, z
+    std::vector<glm::vec2> wanted;                       // world x, z, the target first
+
+    // A world point on the map: -1..1 across its half widths (x right, y up), beyond 1 off it.
+    glm::vec2 to_map(glm::vec2 world) const;
+    // Compass degrees of the vehicle's arrow on the map (0 when the map turns with it).
+    float vehicle_arrow() const { return rotates ? 0 : heading; }
+};
+
+// A point on the map's edge (-1..1) in the direction of `p`, for a wanted place beyond it.
+glm::vec2 pinned_to_edge(glm::vec2 p);
+
+}  // namespace engine
