@@ -212,7 +212,8 @@ Button* Ui::main_button(Object& dialog) const {
 Button* Ui::focused() const {
     Button* current = focused_.get();
     Object* dialog = shown_dialog();
-    if (!dialog) return current;
+    // A focused button that went away (its screen closed) leaves no ring behind.
+    if (!dialog) return current && reachable(*current) ? current : nullptr;
     if (current && inside(current->object(), *dialog) && reachable(*current)) return current;
     return main_button(*dialog);
 }
