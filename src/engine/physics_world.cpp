@@ -4,9 +4,13 @@
 // Gives: one Box2D body per Rigidbody (its colliders, on its object and on descendants without
 // a nearer Rigidbody, are its fixtures) and one static body per collider without a Rigidbody;
 // poses written back to the transforms after each step; trigger callbacks after each step.
-// How: before each step, every record compares its object's world pose (and the body's
-// velocity and settings) with what it last saw and moves Box2D only where code changed them;
-// a collider's fixture is rebuilt when its owner, shape, offset or scale changed. After the
+// How: before each step, every record whose transform's version moved since it last looked
+// compares its object's world pose (and the body's velocity and settings) with what it last
+// saw and moves Box2D only where code changed them; a collider whose transform, fields and
+// owner's pose are as they were is not looked at further (scenery that never moves costs a
+// few comparisons a step), and one whose fixture would come out different (owner, shape,
+// offset or scale) has it rebuilt. A collider finds its owner again only when the object
+// trees or the set of bodies changed. After the
 // step, dynamic and kinematic bodies write their pose back and remember the pose as the
 // transform then reads it, so that the next comparison sees only changes made by code.
 // Records are kept in stable-id order, so that Box2D sees bodies and fixtures in the same
@@ -27,6 +31,7 @@
 #include "engine/reflection.hpp"
 #include "engine/rigidbody.hpp"
 #include "engine/trigger_overlaps.hpp"
+#include "engine/world.hpp"
 
 namespace engine {
 
@@ -97,6 +102,32 @@ struct PhysicsWorld::Impl {
         float mass = -1, linear_damping = -1, angular_damping = -1;
         bool moved = false;  // a static body moved by code
         bool mass_dirty = true;
+        uint32_t seen_version = 0;  // the transform's version when `seen` was read
+        uint64_t seen_changes = 0;  // counts changes of `seen`, which its colliders' shapes follow
+        float seen_angle = 0;       // box2d_angle(seen.rotation), while seen_angle_known
+        bool seen_angle_known = false;
+
+        void saw(const Pose& pose, const Transform& t) {
+            seen = pose;
+            seen_version = t.version();
+            ++seen_changes;
+            seen_angle_known = false;
+        }
+        float angle_of_seen() {
+            if (!seen_angle_known) {
+                seen_angle = box2d_angle(seen.rotation);
+                seen_angle_known = true;
+            }
+            return seen_angle;
+        }
+    };
+    // What a collider's fixture was last built from, besides the poses.
+    struct ColliderInputs {
+        bool trigger = false;
+        glm::vec2 center{0, 0};
+        glm::vec2 size{0, 0};
+        float radius = 0;
+        bool operator==(const ColliderInputs&) const = default;
     };
     struct ColliderRecord {
         Collider* collider;
@@ -108,11 +139,31 @@ struct PhysicsWorld::Impl {
         FixtureShape shape;
         Pose seen;
         bool moved = false;  // a collider without a Rigidbody moved by code
+        // The last sync: done at all, the transform's version, the owner's count of pose
+        // changes and the fields; all the same again, the fixture would come out the same.
+        bool synced = false;
+        uint32_t seen_version = 0;
+        uint64_t owner_changes = 0;
+        ColliderInputs inputs;
+        // The owner as last found, while the world's revision and bodies_epoch stay.
+        uint64_t owner_revision = 0, owner_epoch = 0;
+        bool owner_known = false;
+        BodyRecord* owner_record = nullptr;
+
+        ColliderInputs current_inputs() const {
+            ColliderInputs in;
+            in.trigger = collider->is_trigger;
+            in.center = collider->center;
+            if (box) in.size = box->size;
+            if (circle) in.radius = circle->radius;
+            return in;
+        }
     };
 
     b2World world{b2Vec2(0, 0)};
     std::map<uint64_t, BodyRecord> bodies;
     std::map<uint64_t, ColliderRecord> colliders;
+    uint64_t bodies_epoch = 0;  // moves on whenever a body record is made or dropped
     TriggerOverlaps triggers;
     const TypeInfo* rigidbody_type = registered_type(typeid(Rigidbody));
 
@@ -132,6 +183,17 @@ struct PhysicsWorld::Impl {
                 if (comp->type() == rigidbody_type)
                     if (BodyRecord* r = body_of(static_cast<const Rigidbody&>(*comp))) return r;
         return nullptr;
+    }
+
+    BodyRecord* cached_owner_of(ColliderRecord& r) {
+        const uint64_t revision = r.collider->object().world().revision();
+        if (!r.owner_known || r.owner_revision != revision || r.owner_epoch != bodies_epoch) {
+            r.owner_record = owner_of(*r.collider);
+            r.owner_revision = revision;
+            r.owner_epoch = bodies_epoch;
+            r.owner_known = true;
+        }
+        return r.owner_record;
     }
 
     void drop_fixture(ColliderRecord& r) {
@@ -165,12 +227,16 @@ struct PhysicsWorld::Impl {
         if (rb.rotate_to_) t.set_rotation(*rb.rotate_to_);
         rb.move_to_.reset();
         rb.rotate_to_.reset();
-        if (Pose now = pose_of(t); now != r.seen) {
-            r.seen = now;
-            r.b2_position = plane(now.position);
-            r.b2_angle = box2d_angle(now.rotation);
-            r.body->SetTransform(r.b2_position, r.b2_angle);
-            if (rb.body_type == BodyType::Static) r.moved = true;
+        if (t.version() != r.seen_version) {
+            if (Pose now = pose_of(t); now != r.seen) {
+                r.saw(now, t);
+                r.b2_position = plane(now.position);
+                r.b2_angle = r.angle_of_seen();
+                r.body->SetTransform(r.b2_position, r.b2_angle);
+                if (rb.body_type == BodyType::Static) r.moved = true;
+            } else {
+                r.seen_version = t.version();
+            }
         }
         if (rb.body_type != r.type) {
             r.type = rb.body_type;
@@ -196,16 +262,19 @@ struct PhysicsWorld::Impl {
         rb.force_ = {0, 0, 0};
     }
 
-    // The collider's shape in the frame of a body whose object has world pose `frame`.
-    static FixtureShape shape_in(const ColliderRecord& r, const Pose& frame) {
+    // The collider's shape in the frame of a body whose object has world pose `frame`, of
+    // Box2D angle `frame_angle` (box2d_angle(frame.rotation), worked out once per body).
+    static FixtureShape shape_in(const ColliderRecord& r, const Pose& frame, float frame_angle) {
         const Collider& c = *r.collider;
         FixtureShape s;
         s.trigger = c.is_trigger;
         const Transform& t = c.transform();
         glm::vec3 scale = glm::abs(t.lossy_scale());
-        b2Rot body_rot(box2d_angle(frame.rotation));
+        b2Rot body_rot(frame_angle);
         s.offset = b2MulT(body_rot, plane(c.world_center()) - plane(frame.position));
-        s.angle = box2d_angle(t.rotation()) - box2d_angle(frame.rotation);
+        const glm::quat rotation = t.rotation();
+        // A collider turned as its body's object (most are on it) has the body's angle.
+        s.angle = (rotation == frame.rotation ? frame_angle : box2d_angle(rotation)) - frame_angle;
         if (const BoxCollider* box = r.box) {
             s.half = {std::max(kMinExtent, std::abs(box->size.x) * scale.x / 2),
                       std::max(kMinExtent, std::abs(box->size.y) * scale.z / 2)};
@@ -237,41 +306,53 @@ struct PhysicsWorld::Impl {
 
     void sync_collider(ColliderRecord& r) {
         Collider& c = *r.collider;
-        BodyRecord* owner = owner_of(c);
+        BodyRecord* owner = cached_owner_of(r);
         uint64_t owner_id = owner ? owner->rb->stable_id() : 0;
         if (owner_id != r.owner || (!owner && !r.own_body)) {
             drop_fixture(r);
             if (owner) drop_own_body(r);
             r.owner = owner_id;
             if (owner) owner->mass_dirty = true;
+            r.synced = false;
         }
-        b2Body* body;
-        FixtureShape shape;
-        if (owner) {
-            body = owner->body;
-            shape = shape_in(r, owner->seen);
-        } else {
-            Pose now = pose_of(c.transform());
-            if (!r.own_body) {
-                b2BodyDef def;
-                def.type = b2_staticBody;
-                def.position = plane(now.position);
-                def.angle = box2d_angle(now.rotation);
-                r.own_body = world.CreateBody(&def);
-                r.seen = now;
-            } else if (now != r.seen) {
-                r.seen = now;
-                r.moved = true;
-                r.own_body->SetTransform(plane(now.position), box2d_angle(now.rotation));
+        const Transform& t = c.transform();
+        const ColliderInputs inputs = r.current_inputs();
+        const uint64_t owner_changes = owner ? owner->seen_changes : 0;
+        if (!(r.synced && r.fixture && t.version() == r.seen_version &&
+              owner_changes == r.owner_changes && inputs == r.inputs)) {
+            b2Body* body;
+            FixtureShape shape;
+            if (owner) {
+                body = owner->body;
+                shape = shape_in(r, owner->seen, owner->angle_of_seen());
+            } else {
+                Pose now = pose_of(t);
+                const float angle = box2d_angle(now.rotation);
+                if (!r.own_body) {
+                    b2BodyDef def;
+                    def.type = b2_staticBody;
+                    def.position = plane(now.position);
+                    def.angle = angle;
+                    r.own_body = world.CreateBody(&def);
+                    r.seen = now;
+                } else if (now != r.seen) {
+                    r.seen = now;
+                    r.moved = true;
+                    r.own_body->SetTransform(plane(now.position), angle);
+                }
+                body = r.own_body;
+                shape = shape_in(r, now, angle);
             }
-            body = r.own_body;
-            shape = shape_in(r, now);
-        }
-        if (!r.fixture || !(shape == r.shape)) {
-            drop_fixture(r);
-            r.shape = shape;
-            build_fixture(r, body);
-            if (owner) owner->mass_dirty = true;
+            if (!r.fixture || !(shape == r.shape)) {
+                drop_fixture(r);
+                r.shape = shape;
+                build_fixture(r, body);
+                if (owner) owner->mass_dirty = true;
+            }
+            r.synced = true;
+            r.seen_version = t.version();
+            r.owner_changes = owner_changes;
+            r.inputs = inputs;
         }
         c.can_move_ = owner ? owner->type != BodyType::Static || owner->moved : r.moved;
     }
@@ -309,7 +390,7 @@ struct PhysicsWorld::Impl {
                 t.set_rotation(glm::angleAxis(turn, glm::vec3(0, 1, 0)) * rot);
                 r.b2_position = p;
                 r.b2_angle = a;
-                r.seen = pose_of(t);
+                r.saw(pose_of(t), t);
             }
         }
         b2Vec2 v = r.body->GetLinearVelocity();
@@ -375,7 +456,9 @@ void PhysicsWorld::add(Rigidbody& rb) {
     r.seen_angular = {0, rb.angular_velocity_.y, 0};
     r.linear_damping = rb.linear_damping;
     r.angular_damping = rb.angular_damping;
+    r.seen_version = rb.transform().version();
     m.bodies.emplace(rb.stable_id(), r);
+    ++m.bodies_epoch;
 }
 
 void PhysicsWorld::remove(Rigidbody& rb) {
@@ -390,6 +473,7 @@ void PhysicsWorld::remove(Rigidbody& rb) {
         }
     m.world.DestroyBody(r->body);
     m.bodies.erase(rb.stable_id());
+    ++m.bodies_epoch;
 }
 
 size_t PhysicsWorld::body_count() const {

@@ -47,19 +47,46 @@ const Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+void Transform::touch() const {
+    for (const Transform* t = this; t && !t->touched_; t = t->parent()) t->touched_ = true;
+}
+
+void Transform::changed() {
+    ++version_;
+    cached_ = 0;
+    if (!touched_) return;  // nothing below was read since the last change
+    touched_ = false;
+    for (auto& child : owner_.children()) child->transform().changed();
+}
+
 glm::vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->transform_point(position_) : position_;
+    if (!(cached_ & kPosition)) {
+        const Transform* p = parent();
+        world_position_ = p ? p->transform_point(position_) : position_;
+        cached_ |= kPosition;
+        touch();
+    }
+    return world_position_;
 }
 
 glm::quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? p->rotation() * rotation_ : rotation_;
+    if (!(cached_ & kRotation)) {
+        const Transform* p = parent();
+        world_rotation_ = p ? p->rotation() * rotation_ : rotation_;
+        cached_ |= kRotation;
+        touch();
+    }
+    return world_rotation_;
 }
 
 glm::vec3 Transform::lossy_scale() const {
-    const Transform* p = parent();
-    return p ? p->lossy_scale() * scale_ : scale_;
+    if (!(cached_ & kScale)) {
+        const Transform* p = parent();
+        world_scale_ = p ? p->lossy_scale() * scale_ : scale_;
+        cached_ |= kScale;
+        touch();
+    }
+    return world_scale_;
 }
 
 glm::vec3 Transform::transform_point(glm::vec3 local) const {
@@ -78,12 +105,12 @@ glm::vec3 Transform::inverse_transform_point(glm::vec3 world) const {
 
 void Transform::set_position(glm::vec3 world) {
     const Transform* p = parent();
-    position_ = p ? p->inverse_transform_point(world) : world;
+    set_local_position(p ? p->inverse_transform_point(world) : world);
 }
 
 void Transform::set_rotation(glm::quat world) {
     const Transform* p = parent();
-    rotation_ = p ? glm::inverse(p->rotation()) * world : world;
+    set_local_rotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 
 }  // namespace engine

@@ -2,6 +2,11 @@
 // Position, rotation and scale of an object relative to its parent. Gameplay happens on the
 // x-z ground plane; y is up. Euler angles are degrees, applied z, then x, then y (so a yaw
 // is a turn about y), the convention the content is authored in.
+// World position, rotation and scale are cached: computed on the first read after a change
+// (the same arithmetic as without the cache, so the values are bit for bit the same) and
+// forgotten when this transform, an ancestor or the parent changes.
+
+#include <cstdint>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -20,10 +25,19 @@ class Transform {
     glm::vec3 local_position() const { return position_; }
     glm::quat local_rotation() const { return rotation_; }
     glm::vec3 local_scale() const { return scale_; }
-    void set_local_position(glm::vec3 p) { position_ = p; }
-    void set_local_rotation(glm::quat r) { rotation_ = r; }
-    void set_local_euler_angles(glm::vec3 e) { rotation_ = quat_from_euler_degrees(e); }
-    void set_local_scale(glm::vec3 s) { scale_ = s; }
+    void set_local_position(glm::vec3 p) {
+        position_ = p;
+        changed();
+    }
+    void set_local_rotation(glm::quat r) {
+        rotation_ = r;
+        changed();
+    }
+    void set_local_euler_angles(glm::vec3 e) { set_local_rotation(quat_from_euler_degrees(e)); }
+    void set_local_scale(glm::vec3 s) {
+        scale_ = s;
+        changed();
+    }
 
     // World space, through every ancestor.
     glm::vec3 position() const;
@@ -42,8 +56,30 @@ class Transform {
     glm::vec3 inverse_transform_point(glm::vec3 world) const;  // world -> local
     void translate(glm::vec3 world_delta) { set_position(position() + world_delta); }
 
+    // Moves on whenever the world pose may have changed (this transform, an ancestor or the
+    // parent changed): a reader that kept the value it read beside the version need not read
+    // again while the version stays. Equal versions mean an equal pose, not the reverse.
+    uint32_t version() const {
+        touch();
+        return version_;
+    }
+    void parent_changed() { changed(); }  // called by the world when the object is moved
+
   private:
     const Transform* parent() const;
+    void changed();
+    void touch() const;
+
+    enum : uint8_t { kPosition = 1, kRotation = 2, kScale = 4 };
+    // Set on this transform and every ancestor when a world value or the version is read, so
+    // that a change walks down only where something below was read since the last change
+    // (touched_ here implies touched_ on the parent).
+    mutable bool touched_ = false;
+    mutable uint8_t cached_ = 0;  // which of the world values below are current
+    mutable glm::vec3 world_position_{0, 0, 0};
+    mutable glm::quat world_rotation_{1, 0, 0, 0};
+    mutable glm::vec3 world_scale_{1, 1, 1};
+    uint32_t version_ = 0;
     Object& owner_;
     glm::vec3 position_{0, 0, 0};
     glm::quat rotation_{1, 0, 0, 0};

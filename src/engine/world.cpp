@@ -40,6 +40,7 @@ void World::detach(Object& o) {
         drop(kept_roots_);
     }
     o.parent_ = nullptr;
+    o.transform_.parent_changed();
     note_change();
 }
 
@@ -48,6 +49,7 @@ void World::attach_unborn(std::shared_ptr<Object> object, Object* parent) {
     const bool was_active = o.active_in_hierarchy_;
     detach(o);
     o.parent_ = parent;
+    o.transform_.parent_changed();
     if (parent)
         parent->children_.push_back(std::move(object));
     else
@@ -424,6 +426,7 @@ Object& World::instantiate(const Object& original, glm::vec3 position, glm::quat
             if (child->destroyed_) continue;
             auto c = copy(*child);
             c->parent_ = dst.get();
+            c->transform_.parent_changed();
             dst->children_.push_back(std::move(c));
         }
         return dst;

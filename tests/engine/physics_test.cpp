@@ -213,6 +213,66 @@ TEST_F(Physics, VolumeFollowsTheLossyScale) {
     EXPECT_THAT(heard({"Zone"}), ElementsAreArray(words("Zone.enter:Car |")));
 }
 
+// A volume that has sat still for a while is brought over a waiting car by a change above it
+// or to its own fields: the bridge looks again only at what changed, and must see each of these.
+struct VolumeChange {
+    const char* name;
+    void (*prepare)(Object& grand, Object& parent, Object& zone);  // before it settles
+    void (*change)(Object& grand, Object& parent, Object& zone, Object& elsewhere);
+};
+
+void PrintTo(const VolumeChange& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class VolumeChanges : public Physics, public ::testing::WithParamInterface<VolumeChange> {};
+
+TEST_P(VolumeChanges, BringItOverTheCar) {
+    Object& grand = world().create_object("Grand");
+    Object& parent = world().create_object("Parent", &grand);
+    Object& z = zone("Zone");
+    z.set_parent(&parent);
+    Object& elsewhere = world().create_object("Elsewhere");
+    elsewhere.transform().set_position({5, 0, 0});
+    box("Car", 5, 0, BodyType::Kinematic);
+    if (GetParam().prepare) GetParam().prepare(grand, parent, z);
+    steps(3);
+    GetParam().change(grand, parent, z, elsewhere);
+    steps(1);
+    EXPECT_THAT(heard({"Zone"}), ElementsAreArray(words("| | | Zone.enter:Car |")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, VolumeChanges,
+    ::testing::Values(VolumeChange{"GrandparentMoved", nullptr,
+                                   [](Object& g, Object&, Object&, Object&) {
+                                       g.transform().set_position({5, 0, 0});
+                                   }},
+                      VolumeChange{"ParentScaled", nullptr,
+                                   [](Object&, Object& p, Object&, Object&) {
+                                       p.transform().set_local_scale({6, 1, 6});
+                                   }},
+                      VolumeChange{"ParentTurned",
+                                   [](Object&, Object&, Object& z) {
+                                       z.transform().set_local_position({0, 0, 5});
+                                   },
+                                   [](Object&, Object& p, Object&, Object&) {
+                                       p.transform().set_local_euler_angles({0, 90, 0});
+                                   }},
+                      VolumeChange{"SizeChanged", nullptr,
+                                   [](Object&, Object&, Object& z, Object&) {
+                                       z.get_component<BoxCollider>()->size = {12, 2};
+                                   }},
+                      VolumeChange{"CentreChanged", nullptr,
+                                   [](Object&, Object&, Object& z, Object&) {
+                                       z.get_component<BoxCollider>()->center = {5, 0};
+                                   }},
+                      VolumeChange{"MovedUnderAnotherObject", nullptr,
+                                   [](Object&, Object&, Object& z, Object& elsewhere) {
+                                       z.set_parent(&elsewhere);
+                                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Physics, VelocityIsAGroundPlaneVector) {
     Object& car = box("Car", 0, 0);
     auto& rb = *car.get_component<Rigidbody>();

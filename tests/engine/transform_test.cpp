@@ -133,5 +133,105 @@ TEST_F(Hierarchy, ReparentingKeepsTheLocalTransform) {
     EXPECT_THAT(child.transform().position(), Near(glm::vec3(10, 0, -2)));
 }
 
+// World values are kept between reads: every change above a transform that was read must
+// reach it. Each case reads the grandchild (so that its values are kept), changes something,
+// and compares the grandchild with a twin built straight in the changed state and never read.
+struct ChainChange {
+    const char* name;
+    void (*change)(Object& grand, Object& parent, Object& child, Object& other);
+};
+
+void PrintTo(const ChainChange& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KeptWorldValues : public ::testing::TestWithParam<ChainChange> {
+  protected:
+    struct Chain {
+        Object *grand, *parent, *child, *other;
+    };
+    Chain build(World& w) {
+        Chain c{&w.create_object("Grand"), nullptr, nullptr, &w.create_object("Other")};
+        c.parent = &w.create_object("Parent", c.grand);
+        c.child = &w.create_object("Child", c.parent);
+        c.grand->transform().set_local_position({1, 2, 3});
+        c.grand->transform().set_local_euler_angles({0, 30, 0});
+        c.parent->transform().set_local_position({0, 0, 4});
+        c.parent->transform().set_local_scale({2, 1, 3});
+        c.child->transform().set_local_position({1, 0, 1});
+        c.child->transform().set_local_euler_angles({10, 20, 0});
+        c.other->transform().set_local_position({-5, 0, 0});
+        c.other->transform().set_local_euler_angles({0, -90, 0});
+        return c;
+    }
+    Scheduler scheduler{[](std::string_view) {}};
+    World world{scheduler};
+    World twin_world{scheduler};
+};
+
+TEST_P(KeptWorldValues, FollowEveryChangeAbove) {
+    Chain read = build(world);
+    const Transform& t = read.child->transform();
+    (void)t.position(), (void)t.rotation(), (void)t.lossy_scale();
+    const uint32_t version = t.version();
+    GetParam().change(*read.grand, *read.parent, *read.child, *read.other);
+
+    Chain fresh = build(twin_world);
+    GetParam().change(*fresh.grand, *fresh.parent, *fresh.child, *fresh.other);
+    const Transform& expected = fresh.child->transform();
+    EXPECT_EQ(t.position(), expected.position());
+    EXPECT_EQ(t.rotation(), expected.rotation());
+    EXPECT_EQ(t.lossy_scale(), expected.lossy_scale());
+    EXPECT_NE(t.version(), version);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptWorldValues,
+    ::testing::Values(
+        ChainChange{"GrandparentMoved",
+                    [](Object& g, Object&, Object&, Object&) {
+                        g.transform().set_local_position({7, 0, 0});
+                    }},
+        ChainChange{"GrandparentTurned",
+                    [](Object& g, Object&, Object&, Object&) {
+                        g.transform().set_local_euler_angles({0, 200, 0});
+                    }},
+        ChainChange{"ParentScaled",
+                    [](Object&, Object& p, Object&, Object&) {
+                        p.transform().set_local_scale({1, 5, 1});
+                    }},
+        ChainChange{"ParentSetInWorldSpace",
+                    [](Object&, Object& p, Object&, Object&) {
+                        p.transform().set_position({0, 9, 0});
+                        p.transform().set_rotation(quat_from_euler_degrees({0, 45, 0}));
+                    }},
+        ChainChange{"ChildMoved",
+                    [](Object&, Object&, Object& c, Object&) {
+                        c.transform().translate({0, 1, 0});
+                    }},
+        ChainChange{"ParentMovedUnderAnotherObject",
+                    [](Object&, Object& p, Object&, Object& other) { p.set_parent(&other); }},
+        ChainChange{"ParentMadeARoot",
+                    [](Object&, Object& p, Object&, Object&) { p.set_parent(nullptr); }},
+        ChainChange{"ChildMovedUnderAnotherObject",
+                    [](Object&, Object&, Object& c, Object& other) { c.set_parent(&other); }},
+        ChainChange{"NewParentMovedAfterTheMove",
+                    [](Object&, Object& p, Object& c, Object& other) {
+                        c.set_parent(&other);
+                        (void)c.transform().position();
+                        other.transform().set_local_position({0, 0, 8});
+                        (void)p;
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Hierarchy, VersionStaysWhileNothingAboveChanges) {
+    Object& sibling = world.create_object("Sibling", &parent);
+    const uint32_t version = child.transform().version();
+    (void)child.transform().position();
+    sibling.transform().set_local_position({3, 0, 0});
+    world.create_object("Newcomer", &parent);
+    EXPECT_EQ(child.transform().version(), version);
+}
+
 }  // namespace
 }  // namespace engine
