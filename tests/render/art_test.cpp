@@ -124,6 +124,21 @@ TEST(Art, VehiclesHaveWheelsAndLampsAtTheirEnds) {
     }
 }
 
+// The model no generator wrote keeps its own node tree: the body turned back by its child node
+// so the slot faces +Z, as the prefab that places it expects.
+TEST(Art, AModelFromElsewhereLoadsWithItsNodeTransforms) {
+    const ModelLoad load = load_model(kContent, "models/mailbox.glb");
+    ASSERT_TRUE(load.model) << load.error;
+    const Model& m = *load.model;
+    ASSERT_EQ(m.find_node("Mailbox"), 0);
+    const int body = m.find_node("Mailbox_Body");
+    ASSERT_GT(body, 0);
+    const glm::vec3 forward = glm::vec3(m.model_matrix(body) * glm::vec4(0, 0, 1, 0));
+    EXPECT_NEAR(forward.z, 1.0f, 1e-4f);
+    EXPECT_NEAR(m.lo.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(m.hi.y, 1.29f, 0.01f);
+}
+
 // Width and height of a PNG from its header, or 0 x 0 when it is not one.
 std::pair<uint32_t, uint32_t> png_size(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

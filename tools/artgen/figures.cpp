@@ -1,6 +1,7 @@
 // People: passengers and pedestrians in plain colours, the showroom driver wearing a texture
-// atlas (so that a driver skin swaps the whole outfit), and the seated riders of the cart and
-// the scooter. A standing figure is 1.75 m tall, facing +Z, feet on the ground at the origin.
+// atlas (so that a driver skin swaps the whole outfit), and the same atlas on the driver seated
+// in the cart and on the scooter. A standing figure is 1.75 m tall, facing +Z, feet on the
+// ground at the origin.
 #include "models.hpp"
 #include "textures.hpp"
 
@@ -91,22 +92,34 @@ ModelDef driver() {
 
 }  // namespace
 
-void seated_rider(ModelDef& m, int parent, glm::vec3 hip, Rgb8 shirt, Rgb8 helmet) {
-    int n = m.node("Rider", parent, hip);
-    Outfit o = plain_outfit(m, shirt, hex("#2B2D42"), hex("#E3B28E"), helmet);
-    Mesh& b = m.mesh(n);
+namespace {
+
+// A figure seated with its hips at the node's origin, thighs forward (+Z), hands reaching for
+// the handlebar or the wheel.
+void seated(Mesh& b, const Outfit& o) {
     for (float s : {1.0f, -1.0f}) {
-        b.box(o.trousers, {s * 0.1f - 0.08f, 0.0f, -0.1f},
-              {s * 0.1f + 0.08f, 0.16f, 0.4f});  // thighs
-        b.box(o.trousers, {s * 0.1f - 0.07f, -0.45f, 0.32f},
-              {s * 0.1f + 0.07f, 0.0f, 0.46f});  // shins
+        b.box(o.trousers, {s * 0.1f - 0.08f, 0.0f, -0.1f}, {s * 0.1f + 0.08f, 0.16f, 0.4f},
+              o.legs_uv);
+        b.box(o.trousers, {s * 0.1f - 0.07f, -0.45f, 0.32f}, {s * 0.1f + 0.07f, 0.0f, 0.46f},
+              o.legs_uv);
         b.set_placement(at({s * 0.27f, 0.55f, 0.0f}) * turn_x(-50));
-        b.box(o.shirt, {-0.06f, -0.45f, -0.06f}, {0.06f, 0.0f, 0.06f});  // arms reach forward
+        b.box(o.shirt, {-0.06f, -0.45f, -0.06f}, {0.06f, 0.0f, 0.06f}, o.arms_uv);
         b.set_placement(glm::mat4(1.0f));
     }
-    b.box(o.shirt, {-0.21f, 0.1f, -0.14f}, {0.21f, 0.68f, 0.12f});
+    b.box(o.shirt, {-0.21f, 0.1f, -0.14f}, {0.21f, 0.68f, 0.12f}, o.torso_uv);
     head(b, o, 0.72f);
-    b.box(o.hair, {-0.16f, 0.9f, -0.16f}, {0.16f, 1.03f, 0.16f});  // helmet or cap
+}
+
+}  // namespace
+
+// The player's driver in the open vehicles, on the driver atlas so that the chosen look shows.
+// Its origin is the hips, where the vehicle prefab seats it.
+ModelDef seated_driver() {
+    ModelDef m("driver_seated");
+    int mat = m.material("Driver", hex("#FFFFFF"));
+    m.material_at(mat).texture = m.texture("driver_skin0", driver_skin(0));
+    seated(m.mesh(m.node("Body")), atlas_outfit(mat));
+    return m;
 }
 
 std::vector<ModelDef> figures() {
@@ -122,6 +135,7 @@ std::vector<ModelDef> figures() {
     v.push_back(standing_figure("pedestrian_b", hex("#6BBF59"), hex("#5B4636"), hex("#8D5B3E"),
                                 hex("#1E1E1E")));
     v.push_back(driver());
+    v.push_back(seated_driver());
     return v;
 }
 

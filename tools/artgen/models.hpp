@@ -16,7 +16,4 @@ std::vector<ModelDef> streets();          // road pieces, sidewalks, ground, wat
 std::vector<ModelDef> props();            // trees, lights, benches, bins, hydrants, cones
 std::vector<ModelDef> zones();            // zone rings, beacons and icons
 
-// Shared parts used by several groups.
-void seated_rider(ModelDef& m, int parent, glm::vec3 hip, Rgb8 shirt, Rgb8 helmet);
-
 }  // namespace artgen

@@ -235,7 +235,8 @@ ModelDef golf_cart() {
     b.cylinder(k.dark, 0.18f, 0.02f, 0.05f, 10);  // steering wheel
     four_wheels(m, k, hx - 0.06f, 0.8f, -0.8f, 0.22f, 0.16f);
     lamps(m, k, 0.38f, 0.7f, hz - 0.04f, -hz + 0.04f, 0.09f);
-    seated_rider(m, body, {0.25f, 0.75f, -0.2f}, hex("#F2F2F2"), hex("#1E9E4A"));
+    // The driver is not part of the model: the vehicle prefab seats models/driver_seated.glb
+    // at (0.25, 0.75, -0.2) wearing the player's driver material.
     return m;
 }
 
@@ -270,7 +271,7 @@ ModelDef scooter() {
     m.mesh(head).box(k.lamp, {-0.08f, 0.9f, 0.62f}, {0.08f, 1.0f, 0.7f});
     int brake = m.node("BrakeLights");
     m.mesh(brake).box(k.brake, {-0.12f, 0.5f, -0.8f}, {0.12f, 0.58f, -0.74f});
-    seated_rider(m, body, {0, 0.72f, -0.3f}, hex("#D7263D"), hex("#F4F4F4"));
+    // The prefab seats the driver at (0, 0.72, -0.3).
     return m;
 }
 
