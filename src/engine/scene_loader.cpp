@@ -17,6 +17,7 @@
 #include "engine/file_text.hpp"
 #include "engine/reflection.hpp"
 #include "engine/runtime.hpp"
+#include "engine/tree_walk.hpp"
 #include "engine/value_json.hpp"
 #include "engine/world.hpp"
 
@@ -249,13 +250,11 @@ class Reader {
             if (!n) n = std::make_shared<Scope>();
             scope = n;
         };
-        std::function<void(ObjectDef&)> walk = [&](ObjectDef& d) {
+        walk_tree(def, [&](ObjectDef& d) {
             for (auto& s : d.scope_roots) renew(s);
             for (auto& c : d.components)
                 for (auto& f : c.fields) renew(f.scope);
-            for (auto& ch : d.children) walk(ch);
-        };
-        walk(def);
+        });
     }
 
     void apply_overrides(ObjectDef& def, const json& overrides, const std::string& path,

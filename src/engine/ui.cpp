@@ -6,6 +6,7 @@
 
 #include "engine/device.hpp"
 #include "engine/runtime.hpp"
+#include "engine/tree_walk.hpp"
 #include "engine/ui_layout.hpp"
 
 namespace engine {
@@ -91,15 +92,15 @@ std::optional<ScreenRect> Ui::rect_of(const Object& o) const {
 
 std::vector<Object*> Ui::screen_canvases() const {
     std::vector<std::pair<int, Object*>> canvases;
-    std::function<void(Object&)> walk = [&](Object& o) {
-        if (!o.active_in_hierarchy() || o.destroy_pending()) return;
+    auto visit = [&](Object& o) {
+        if (!o.active_in_hierarchy() || o.destroy_pending()) return Walk::Skip;
         if (const Canvas* c = canvas_of(o)) {
             canvases.emplace_back(c->sort_order, &o);
-            return;  // a canvas inside it is part of it
+            return Walk::Skip;  // a canvas inside it is part of it
         }
-        for (size_t i = 0; i < o.child_count(); ++i) walk(*o.child(i));
+        return Walk::Into;
     };
-    for (Object* root : rt_.world().roots()) walk(*root);
+    for (Object* root : rt_.world().roots()) walk_tree(*root, visit);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](auto& a, auto& b) { return a.first < b.first; });
     std::vector<Object*> out;
@@ -110,18 +111,18 @@ std::vector<Object*> Ui::screen_canvases() const {
 Object* Ui::shown_dialog() const {
     Object* top = nullptr;
     int top_priority = 0;
-    std::function<void(Object&)> walk = [&](Object& o) {
-        if (!o.active_in_hierarchy() || o.destroy_pending()) return;
+    auto visit = [&](Object& o) {
+        if (!o.active_in_hierarchy() || o.destroy_pending()) return Walk::Skip;
         if (const Dialog* d = dialog_of(o)) {
             if (!top || d->priority >= top_priority) {
                 top = &o;
                 top_priority = d->priority;
             }
-            return;  // a dialog inside a dialog is part of it
+            return Walk::Skip;  // a dialog inside a dialog is part of it
         }
-        for (size_t i = 0; i < o.child_count(); ++i) walk(*o.child(i));
+        return Walk::Into;
     };
-    for (Object* canvas : screen_canvases()) walk(*canvas);
+    for (Object* canvas : screen_canvases()) walk_tree(*canvas, visit);
     return top;
 }
 
@@ -133,27 +134,28 @@ bool Ui::waiting_dialog(const Object& o) const {
 Object* Ui::hit(glm::vec2 point) const {
     // Canvases by sort order (stable: hierarchy order for ties); inside one, later is on top.
     Object* top = nullptr;
-    std::function<void(Object&, const ScreenRect&)> walk = [&](Object& o,
-                                                               const ScreenRect& parent) {
-        if (!o.active_in_hierarchy() || o.destroy_pending()) return;
-        ScreenRect rect = rect_of(o).value_or(parent);
+    // The state handed down is the parent's rectangle: an object without one of its own
+    // takes it.
+    auto visit = [&](Object& o, ScreenRect& rect) {
+        if (!o.active_in_hierarchy() || o.destroy_pending()) return Walk::Skip;
+        rect = rect_of(o).value_or(rect);
         if (rect.contains(point)) {
             const Image* img = o.get_component<Image>();
             bool target = (img && img->enabled() && img->raycast_target) ||
                           o.get_component<Button>() || o.get_component<Slider>();
             if (target) top = &o;
         }
-        for (size_t i = 0; i < o.child_count(); ++i) walk(*o.child(i), rect);
+        return Walk::Into;
     };
     glm::vec2 s = screen_size();
     if (Object* dialog = shown_dialog()) {
         // Only the dialog takes the pointer; the dimmed screen around it swallows it.
         ScreenRect parent = dialog->parent() ? rect_of(*dialog->parent()).value_or(ScreenRect{})
                                              : ScreenRect{0, 0, s.x, s.y};
-        walk(*dialog, parent);
+        walk_tree(*dialog, parent, visit);
         return top ? top : dialog;
     }
-    for (Object* canvas : screen_canvases()) walk(*canvas, ScreenRect{0, 0, s.x, s.y});
+    for (Object* canvas : screen_canvases()) walk_tree(*canvas, ScreenRect{0, 0, s.x, s.y}, visit);
     return top;
 }
 
@@ -175,16 +177,16 @@ bool Ui::reachable(Button& b) const {
 
 std::vector<Button*> Ui::reachable_buttons() const {
     std::vector<Button*> out;
-    std::function<void(Object&)> walk = [&](Object& o) {
-        if (!o.active_in_hierarchy() || o.destroy_pending()) return;
+    auto visit = [&](Object& o) {
+        if (!o.active_in_hierarchy() || o.destroy_pending()) return Walk::Skip;
         if (Button* b = o.get_component<Button>(); b && reachable(*b)) out.push_back(b);
-        for (size_t i = 0; i < o.child_count(); ++i) walk(*o.child(i));
+        return Walk::Into;
     };
     if (Object* dialog = shown_dialog()) {
-        walk(*dialog);
+        walk_tree(*dialog, visit);
         return out;
     }
-    for (Object* canvas : screen_canvases()) walk(*canvas);
+    for (Object* canvas : screen_canvases()) walk_tree(*canvas, visit);
     return out;
 }
 

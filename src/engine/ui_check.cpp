@@ -1,8 +1,8 @@
 #include "engine/ui_check.hpp"
 
 #include <cmath>
-#include <functional>
 
+#include "engine/tree_walk.hpp"
 #include "engine/ui.hpp"
 #include "engine/ui_layout.hpp"
 
@@ -35,9 +35,11 @@ bool nested(const Object& a, const Object& b) {
 std::vector<std::string> layout_problems(const Ui& ui) {
     std::vector<Shown> shown;
     Object* dialog = ui.shown_dialog();
-    std::function<void(Object&, bool)> walk = [&](Object& o, bool front) {
-        if (!o.active_in_hierarchy() || o.destroy_pending()) return;
-        if (ui.waiting_dialog(o)) return;
+    // The state handed down: whether the object is in front (inside the dialog on show, or
+    // anywhere when none is).
+    auto visit = [&](Object& o, bool& front) {
+        if (!o.active_in_hierarchy() || o.destroy_pending()) return Walk::Skip;
+        if (ui.waiting_dialog(o)) return Walk::Skip;
         if (&o == dialog) front = true;
         auto rect = ui.rect_of(o);
         const Button* b = o.get_component<Button>();
@@ -48,9 +50,9 @@ std::vector<std::string> layout_problems(const Ui& ui) {
         const bool drawn =
             interactive || (img && img->enabled()) || (t && t->enabled() && !t->text.empty());
         if (rect && drawn) shown.push_back({&o, *rect, interactive, front});
-        for (size_t i = 0; i < o.child_count(); ++i) walk(*o.child(i), front);
+        return Walk::Into;
     };
-    for (Object* canvas : ui.screen_canvases()) walk(*canvas, dialog == nullptr);
+    for (Object* canvas : ui.screen_canvases()) walk_tree(*canvas, dialog == nullptr, visit);
 
     std::vector<std::string> out;
     const glm::vec2 size = ui.screen_size();

@@ -5,6 +5,7 @@
 
 #include "engine/reflection.hpp"
 #include "engine/scheduler.hpp"
+#include "engine/tree_walk.hpp"
 
 namespace engine {
 
@@ -79,12 +80,10 @@ Object& World::create_object(std::string name, Object* parent) {
 
 void World::bring_to_life(Object& root) {
     std::vector<Object*> order;
-    std::function<void(Object&)> mark = [&](Object& o) {
+    walk_tree(root, [&](Object& o) {
         o.live_ = true;
         order.push_back(&o);
-        for (auto& c : o.children_) mark(*c);
-    };
-    mark(root);
+    });
     std::vector<Object*> changed;
     set_hierarchy_flags(root, !root.parent_ || root.parent_->active_in_hierarchy_, changed);
     note_change();
@@ -170,11 +169,7 @@ void World::on_set_enabled(Component& c, bool enabled) {
 
 void World::destroy(Object* o) {
     if (!o || o->destroy_pending_ || o->destroyed_) return;
-    std::function<void(Object&)> mark = [&](Object& x) {
-        x.destroy_pending_ = true;
-        for (auto& c : x.children_) mark(*c);
-    };
-    mark(*o);
+    walk_tree(*o, [](Object& x) { x.destroy_pending_ = true; });
     ++revision_;
     pending_destroy_.push_back(o->shared_from_this());
     scheduler_.stop_inactive();
@@ -188,11 +183,7 @@ void World::destroy(Component* c) {
 
 void World::finish_destroy(Object& root, bool run_hooks) {
     std::vector<Object*> order;
-    std::function<void(Object&)> collect = [&](Object& o) {
-        order.push_back(&o);
-        for (auto& c : o.children_) collect(*c);
-    };
-    collect(root);
+    walk_tree(root, [&](Object& o) { order.push_back(&o); });
     for (Object* o : order) o->destroy_pending_ = true;
     ++revision_;
     scheduler_.stop_inactive();
@@ -280,30 +271,28 @@ std::vector<Object*> World::roots() const {
 }
 
 void World::for_each_object(const std::function<void(Object&)>& fn) const {
-    std::function<void(Object&)> walk = [&](Object& o) {
-        if (o.destroyed_) return;
+    auto visit = [&](Object& o) {
+        if (o.destroyed_) return Walk::Skip;
         fn(o);
-        for (size_t i = 0; i < o.children_.size(); ++i) walk(*o.children_[i]);
+        return Walk::Into;
     };
-    for (Object* r : roots()) walk(*r);
+    for (Object* r : roots()) walk_tree(*r, visit);
 }
 
 Object* World::find_with_tag(std::string_view tag) const {
     for (const TagLookup& l : tag_lookups_)
         if (l.revision == revision_ && l.tag == tag) return l.found;
     Object* found = nullptr;
-    std::function<bool(Object&)> walk = [&](Object& o) {
-        if (!o.active_in_hierarchy_ || o.destroyed_) return false;
+    auto visit = [&](Object& o) {
+        if (!o.active_in_hierarchy_ || o.destroyed_) return Walk::Skip;
         if (o.tag_ == tag && !o.destroy_pending_) {
             found = &o;
-            return true;
+            return Walk::Stop;
         }
-        for (auto& c : o.children_)
-            if (walk(*c)) return true;
-        return false;
+        return Walk::Into;
     };
     for (Object* r : roots())
-        if (walk(*r)) break;
+        if (walk_tree(*r, visit)) break;
     std::erase_if(tag_lookups_, [&](const TagLookup& l) { return l.revision != revision_; });
     if (tag_lookups_.size() < kTagLookups)
         tag_lookups_.push_back({std::string(tag), found, revision_});

@@ -1,11 +1,10 @@
 #include "app/scenario/scenario_refs.hpp"
 
-#include <functional>
-
 #include "app/scenario/value_text.hpp"
 #include "engine/number_format.hpp"
 #include "engine/reflection.hpp"
 #include "engine/runtime.hpp"
+#include "engine/tree_walk.hpp"
 
 namespace scenario {
 
@@ -22,17 +21,17 @@ bool is_name_char(char c) {
 }
 
 Object* find_path(const std::vector<std::string>& names) {
-    std::function<Object*(Object&, size_t)> descend = [&](Object& o, size_t i) -> Object* {
-        if (i == names.size()) return &o;
-        for (auto& c : o.children())
-            if (!c->destroyed() && c->name() == names[i])
-                if (Object* hit = descend(*c, i + 1)) return hit;
-        return nullptr;
+    // The state handed down: how many of the names the objects above have matched.
+    Object* hit = nullptr;
+    auto visit = [&](Object& o, size_t& matched) {
+        if (o.destroyed() || o.name() != names[matched]) return Walk::Skip;
+        if (++matched < names.size()) return Walk::Into;
+        hit = &o;
+        return Walk::Stop;
     };
     for (Object* root : runtime().world().roots())
-        if (!root->destroyed() && root->name() == names[0])
-            if (Object* hit = descend(*root, 1)) return hit;
-    return nullptr;
+        if (walk_tree(*root, size_t{0}, visit)) break;
+    return hit;
 }
 
 std::vector<Component*> components_of(const TypeInfo& type) {
