@@ -13,6 +13,7 @@
 #include "core/activation.hpp"
 #include "core/custom_analytics.hpp"
 #include "core/game_constants.hpp"
+#include "core/game_scenes.hpp"
 #include "core/saturating.hpp"
 #include "core/sound_manager_script.hpp"
 #include "core/tuvo_ads_manager.hpp"
@@ -31,8 +32,6 @@ namespace {
 constexpr int32_t kLevelReward = 2000;  // coins, the same on every level
 constexpr int32_t kCountUpTarget = 2000;
 constexpr float kFrozenTimeScale = 1e-7f;  // not 0: the level's routines still creep on
-constexpr int kMenuScene = 1;
-constexpr int kGameplayScene = 2;
 
 void click_sound() {
     if (SoundManager_Script* sound = SoundManager_Script::alive()) sound->buttonClickSound();
@@ -120,10 +119,10 @@ void Gameplay_Script_Handler::next_button_pressed() {
     // After level 1 the game goes straight on to level 2; "Coming_From_GP" then waits for the
     // next time the menu starts.
     if (selectedLevel_Prefs != 1) {
-        engine::runtime().scenes().load(kMenuScene);
+        engine::runtime().scenes().load(GameScenes::kMenu);
     } else {
         store.set_int(GameConstants::selectedPref, 2);
-        engine::runtime().scenes().load(kGameplayScene);
+        engine::runtime().scenes().load(GameScenes::kLevel);
     }
 }
 

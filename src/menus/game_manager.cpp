@@ -2,6 +2,7 @@
 
 #include "core/activation.hpp"
 #include "core/game_constants.hpp"
+#include "core/game_scenes.hpp"
 #include "core/saturating.hpp"
 #include "engine/object.hpp"
 #include "engine/reflection.hpp"
@@ -10,10 +11,6 @@
 #include "menus/showroom_look.hpp"
 
 namespace curbside {
-
-namespace {
-constexpr const char* kGameplayScene = "Level1";
-}
 
 void GameManager::awake() {
     if (engine::Object* shown = object().child(0)) SelectedCharacter(shown->ref());
@@ -49,7 +46,7 @@ void GameManager::Children(bool state) {
 }
 
 void GameManager::ChangeToScene(std::string /*SceneName*/) {
-    engine::runtime().scenes().load(kGameplayScene);
+    engine::runtime().scenes().load(GameScenes::kLevelName);
 }
 
 // The old copy goes at the end of the frame; the new one is placed at PosInMainScreen.

@@ -1,6 +1,7 @@
 #include "menus/selector_manager.hpp"
 
 #include "core/activation.hpp"
+#include "core/game_scenes.hpp"
 #include "engine/log.hpp"
 #include "engine/object.hpp"
 #include "engine/reflection.hpp"
@@ -14,8 +15,6 @@
 namespace curbside {
 
 namespace {
-
-constexpr const char* kGameplayScene = "Level1";
 
 // The first live object of that name in any loaded scene, or nullptr.
 engine::Object* find_named(const std::string& name) {
@@ -183,7 +182,7 @@ void SelectorManager::Select() {
 
 void SelectorManager::SelectButtonPressed() {
     engine::store().set_int("selectedCharacter", IndexSelected);
-    engine::runtime().scenes().load(kGameplayScene);
+    engine::runtime().scenes().load(GameScenes::kLevelName);
 }
 
 void SelectorManager::Purchase() {

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "core/game_scenes.hpp"
 #include "engine/device.hpp"
 #include "engine/reflection.hpp"
 #include "engine/runtime.hpp"
@@ -26,7 +27,7 @@ std::string SplashVideo::videoFile() const {
 void SplashVideo::start() {
     const std::string file = videoFile();
     if (!file.empty()) engine::device().play_fullscreen_video(file);
-    engine::runtime().scenes().load(kMenuScene);
+    engine::runtime().scenes().load(GameScenes::kMenu);
 }
 
 static const engine::Register<SplashVideo> registration("SplashVideo", [](auto& t) {

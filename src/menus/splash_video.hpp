@@ -12,8 +12,6 @@ namespace curbside {
 
 class SplashVideo : public engine::Component {
   public:
-    static constexpr int kMenuScene = 1;  // build index
-
     // Set in the scene; the first one set wins.
     bool quilletSplash = false;   // "Quillet.mp4"
     bool tuvoSplash = false;      // "Tuvo.mp4"

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "core/game_scenes.hpp"
 #include "engine/runtime.hpp"
 #include "engine/scene_def.hpp"
 #include "engine/store.hpp"
@@ -63,7 +64,7 @@ AutoplayRun run_autoplay(const AutoplayOptions& options) {
     config.seed = options.seed;
     engine::Runtime rt(config);
     try {
-        rt.launch("Menu");
+        rt.launch(curbside::GameScenes::kMenuName);
     } catch (const engine::LoadError& e) {
         throw AutoplayError(e.what());
     }

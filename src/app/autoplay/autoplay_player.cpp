@@ -18,6 +18,7 @@
 #include <glm/geometric.hpp>
 
 #include "app/scenario/scenario_refs.hpp"
+#include "core/game_scenes.hpp"
 #include "engine/object.hpp"
 #include "engine/rigidbody.hpp"
 #include "engine/runtime.hpp"
@@ -82,7 +83,7 @@ void AutoPlayer::step(engine::Runtime& rt) {
     if (done_) return;
     if (curbside::Gameplay_Script_Handler::_instance.get())
         in_level(rt);
-    else if (rt.scenes().active_name() == "Menu")
+    else if (rt.scenes().active_name() == curbside::GameScenes::kMenuName)
         in_menu(rt);
 }
 
