@@ -16,6 +16,7 @@
 #include "core/activation.hpp"
 #include "core/custom_analytics.hpp"
 #include "core/game_constants.hpp"
+#include "core/game_scenes.hpp"
 #include "core/sound_manager_script.hpp"
 #include "core/tuvo_ads_manager.hpp"
 #include "engine/log.hpp"
@@ -35,7 +36,6 @@ constexpr float kPausedTimeScale = 0.0001f;  // not 0: routines still creep on
 constexpr float kLoadingScreenSeconds = 2.0f;
 constexpr float kControlsDelaySeconds = 1.0f;
 constexpr float kLevelSeconds = 300.0f;
-constexpr int kMenuScene = 1;
 
 // Objective texts of levels 1 to 10, as the objective dialog shows them.
 constexpr std::array<std::string_view, 10> kObjectives = {
@@ -113,9 +113,12 @@ void Gameplay_Script_Handler::awake() {
 }
 
 void Gameplay_Script_Handler::set_counter_label() {
+    show_customer_count(remaining.get());
+}
+
+void Gameplay_Script_Handler::show_customer_count(engine::Object* label) const {
     const int64_t index = int64_t{engine::store().get_int(GameConstants::selectedPref, 0)} - 1;
     if (index < 0 || static_cast<uint64_t>(index) >= customer_arr.size()) return;
-    engine::Object* label = remaining.get();
     engine::Text* text = label ? label->get_component<engine::Text>() : nullptr;
     if (!text) return;
     text->text =
@@ -274,7 +277,7 @@ void Gameplay_Script_Handler::home() {
     set_time_scale(kPlayingTimeScale);
     TuvoAdsManager::HideLargeBanner();
     show_top_banner();
-    engine::runtime().scenes().load(kMenuScene);
+    engine::runtime().scenes().load(GameScenes::kMenu);
 }
 
 static const engine::Register<Gameplay_Script_Handler> registration(

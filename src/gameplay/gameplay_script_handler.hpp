@@ -93,6 +93,10 @@ class Gameplay_Script_Handler : public engine::Component {
     engine::Routine loadScreenDisplay();
     engine::Routine disable_game_play_buttons_on_start(float disable_time);
 
+    // "<pick-ups so far> / <customers of the stored level>" on the label's Text; nothing when
+    // the label has no Text or the stored level is not one of customer_arr's.
+    void show_customer_count(engine::Object* label) const;
+
   private:
     engine::Text* objective_label() const;
     void set_counter_label();

@@ -110,14 +110,7 @@ void PickDropTrigger::Reached() {
 engine::Routine PickDropTrigger::pickUpTriggerReached() {
     engine::log("PickUpTriggerEntered;");
     GameConstants::pick_count += 1;
-    if (Gameplay_Script_Handler* gsh = controller()) {
-        const int64_t index = int64_t{stored_level()} - 1;
-        engine::Object* label = customer_count.get();
-        engine::Text* text = label ? label->get_component<engine::Text>() : nullptr;
-        if (text && index >= 0 && static_cast<uint64_t>(index) < gsh->customer_arr.size())
-            text->text = std::to_string(GameConstants::pick_count) + " / " +
-                         std::to_string(gsh->customer_arr[index]);
-    }
+    if (Gameplay_Script_Handler* gsh = controller()) gsh->show_customer_count(customer_count.get());
     Civillian = active_civillian();
 
     hide_buttons();
