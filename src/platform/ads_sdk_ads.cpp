@@ -98,85 +98,9 @@ void BannerView::hide() {
     if (core_) core_->set_banner_visible(id_, false);
 }
 
-HandlerId BannerView::on_loaded(std::function<void()> handler) {
-    return attach(AdEventKind::Loaded, plain(std::move(handler)));
-}
-
-HandlerId BannerView::on_failed_to_load(std::function<void(const AdError&)> handler) {
-    return attach(AdEventKind::FailedToLoad, with_error(std::move(handler)));
-}
-
-HandlerId BannerView::on_opening(std::function<void()> handler) {
-    return attach(AdEventKind::Opening, plain(std::move(handler)));
-}
-
-HandlerId BannerView::on_closed(std::function<void()> handler) {
-    return attach(AdEventKind::Closed, plain(std::move(handler)));
-}
-
-InterstitialAd::InterstitialAd(AdsSdk& sdk, std::string ad_unit_id)
+FullScreenAd::FullScreenAd(AdsSdk& sdk, std::string ad_unit_id, AdKind kind)
     : AdHandle(core_of(sdk), 0, std::move(ad_unit_id)) {
-    id_ = core_->create(AdKind::Interstitial, ad_unit_id_, {}, AdPosition::Top);
-}
-
-HandlerId InterstitialAd::on_loaded(std::function<void()> handler) {
-    return attach(AdEventKind::Loaded, plain(std::move(handler)));
-}
-
-HandlerId InterstitialAd::on_failed_to_load(std::function<void(const AdError&)> handler) {
-    return attach(AdEventKind::FailedToLoad, with_error(std::move(handler)));
-}
-
-HandlerId InterstitialAd::on_opening(std::function<void()> handler) {
-    return attach(AdEventKind::Opening, plain(std::move(handler)));
-}
-
-HandlerId InterstitialAd::on_shown(std::function<void()> handler) {
-    return attach(AdEventKind::Shown, plain(std::move(handler)));
-}
-
-HandlerId InterstitialAd::on_failed_to_show(std::function<void(const AdError&)> handler) {
-    return attach(AdEventKind::FailedToShow, with_error(std::move(handler)));
-}
-
-HandlerId InterstitialAd::on_closed(std::function<void()> handler) {
-    return attach(AdEventKind::Closed, plain(std::move(handler)));
-}
-
-RewardedAd::RewardedAd(AdsSdk& sdk, std::string ad_unit_id)
-    : AdHandle(core_of(sdk), 0, std::move(ad_unit_id)) {
-    id_ = core_->create(AdKind::Rewarded, ad_unit_id_, {}, AdPosition::Top);
-}
-
-HandlerId RewardedAd::on_loaded(std::function<void()> handler) {
-    return attach(AdEventKind::Loaded, plain(std::move(handler)));
-}
-
-HandlerId RewardedAd::on_failed_to_load(std::function<void(const AdError&)> handler) {
-    return attach(AdEventKind::FailedToLoad, with_error(std::move(handler)));
-}
-
-HandlerId RewardedAd::on_opening(std::function<void()> handler) {
-    return attach(AdEventKind::Opening, plain(std::move(handler)));
-}
-
-HandlerId RewardedAd::on_shown(std::function<void()> handler) {
-    return attach(AdEventKind::Shown, plain(std::move(handler)));
-}
-
-HandlerId RewardedAd::on_failed_to_show(std::function<void(const AdError&)> handler) {
-    return attach(AdEventKind::FailedToShow, with_error(std::move(handler)));
-}
-
-HandlerId RewardedAd::on_user_earned_reward(std::function<void(const Reward&)> handler) {
-    if (!handler) return 0;
-    return attach(
-        AdEventKind::EarnedReward,
-        [handler = std::move(handler)](const AdEventData& data) { handler(data.reward); });
-}
-
-HandlerId RewardedAd::on_closed(std::function<void()> handler) {
-    return attach(AdEventKind::Closed, plain(std::move(handler)));
+    id_ = core_->create(kind, ad_unit_id_, {}, AdPosition::Top);
 }
 
 void AppOpenAd::load(AdsSdk& sdk, std::string ad_unit_id, ScreenOrientation orientation,
@@ -184,23 +108,44 @@ void AppOpenAd::load(AdsSdk& sdk, std::string ad_unit_id, ScreenOrientation orie
     core_of(sdk)->load_app_open(ad_unit_id, orientation, request, std::move(on_complete));
 }
 
-HandlerId AppOpenAd::on_presented(std::function<void()> handler) {
+// --- events --------------------------------------------------------------------------------
+
+HandlerId AdHandle::on_loaded(std::function<void()> handler) {
+    return attach(AdEventKind::Loaded, plain(std::move(handler)));
+}
+
+HandlerId AdHandle::on_failed_to_load(std::function<void(const AdError&)> handler) {
+    return attach(AdEventKind::FailedToLoad, with_error(std::move(handler)));
+}
+
+HandlerId AdHandle::on_opening(std::function<void()> handler) {
+    return attach(AdEventKind::Opening, plain(std::move(handler)));
+}
+
+HandlerId AdHandle::on_shown(std::function<void()> handler) {
     return attach(AdEventKind::Shown, plain(std::move(handler)));
 }
 
-HandlerId AppOpenAd::on_dismissed(std::function<void()> handler) {
-    return attach(AdEventKind::Closed, plain(std::move(handler)));
-}
-
-HandlerId AppOpenAd::on_failed_to_present(std::function<void(const AdError&)> handler) {
+HandlerId AdHandle::on_failed_to_show(std::function<void(const AdError&)> handler) {
     return attach(AdEventKind::FailedToShow, with_error(std::move(handler)));
 }
 
-HandlerId AppOpenAd::on_impression_recorded(std::function<void()> handler) {
+HandlerId AdHandle::on_user_earned_reward(std::function<void(const Reward&)> handler) {
+    if (!handler) return 0;
+    return attach(
+        AdEventKind::EarnedReward,
+        [handler = std::move(handler)](const AdEventData& data) { handler(data.reward); });
+}
+
+HandlerId AdHandle::on_closed(std::function<void()> handler) {
+    return attach(AdEventKind::Closed, plain(std::move(handler)));
+}
+
+HandlerId AdHandle::on_impression_recorded(std::function<void()> handler) {
     return attach(AdEventKind::Impression, plain(std::move(handler)));
 }
 
-HandlerId AppOpenAd::on_paid(std::function<void(const AdValue&)> handler) {
+HandlerId AdHandle::on_paid(std::function<void(const AdValue&)> handler) {
     if (!handler) return 0;
     return attach(AdEventKind::Paid,
                   [handler = std::move(handler)](const AdEventData& data) { handler(data.value); });

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/ads_sdk_types.hpp"
 
@@ -49,7 +50,8 @@ class AdHandle {
     void destroy();
 
   protected:
-    // Only the four kinds below are made, moved and destroyed, each as itself.
+    // Only the four kinds below are made, moved and destroyed, each as itself (the two
+    // full-screen kinds through FullScreenAd).
     AdHandle() = default;
     ~AdHandle() { destroy(); }
     AdHandle(AdHandle&& other) noexcept;
@@ -59,6 +61,18 @@ class AdHandle {
     HandlerId attach(AdEventKind kind, std::function<void(const AdEventData&)> handler);
     void load_request(const AdRequest& request);
     void show_fullscreen();
+
+    // Every event any kind raises, attached one way; each kind makes public those it raises
+    // (an app-open ad under names of its own).
+    HandlerId on_loaded(std::function<void()> handler);
+    HandlerId on_failed_to_load(std::function<void(const AdError&)> handler);
+    HandlerId on_opening(std::function<void()> handler);
+    HandlerId on_shown(std::function<void()> handler);
+    HandlerId on_failed_to_show(std::function<void(const AdError&)> handler);
+    HandlerId on_user_earned_reward(std::function<void(const Reward&)> handler);
+    HandlerId on_closed(std::function<void()> handler);
+    HandlerId on_impression_recorded(std::function<void()> handler);
+    HandlerId on_paid(std::function<void(const AdValue&)> handler);
 
     std::shared_ptr<AdsSdkCore> core_;
     AdId id_ = 0;
@@ -78,52 +92,52 @@ class BannerView : public AdHandle {
     AdSize size() const { return size_; }
     AdPosition position() const { return position_; }
 
-    HandlerId on_loaded(std::function<void()> handler);
-    HandlerId on_failed_to_load(std::function<void(const AdError&)> handler);
-    HandlerId on_opening(std::function<void()> handler);  // the user tapped the banner
-    HandlerId on_closed(std::function<void()> handler);   // the user came back from it
+    using AdHandle::on_closed;  // the user came back from it
+    using AdHandle::on_failed_to_load;
+    using AdHandle::on_loaded;
+    using AdHandle::on_opening;  // the user tapped the banner
 
   private:
     AdSize size_;
     AdPosition position_ = AdPosition::Top;
 };
 
-// Full-screen; shown, it stays on screen until the user closes it. Events of one show, in
-// order: opening and shown, then closed; or failed to show alone.
-class InterstitialAd : public AdHandle {
+// Full-screen, loaded by request; shown, it stays on screen until the user closes it. Events
+// of one show, in order: opening and shown, then closed; or failed to show alone.
+class FullScreenAd : public AdHandle {
   public:
-    InterstitialAd() = default;
-    InterstitialAd(AdsSdk& sdk, std::string ad_unit_id);
-
     void load(const AdRequest& request) { load_request(request); }
     // Fails (failed-to-show event) unless loaded; a loaded ad is used up even if its show fails.
     void show() { show_fullscreen(); }
 
-    HandlerId on_loaded(std::function<void()> handler);
-    HandlerId on_failed_to_load(std::function<void(const AdError&)> handler);
-    HandlerId on_opening(std::function<void()> handler);
-    HandlerId on_shown(std::function<void()> handler);
-    HandlerId on_failed_to_show(std::function<void(const AdError&)> handler);
-    HandlerId on_closed(std::function<void()> handler);
+    using AdHandle::on_closed;
+    using AdHandle::on_failed_to_load;
+    using AdHandle::on_failed_to_show;
+    using AdHandle::on_loaded;
+    using AdHandle::on_opening;
+    using AdHandle::on_shown;
+
+  protected:
+    FullScreenAd() = default;
+    FullScreenAd(AdsSdk& sdk, std::string ad_unit_id, AdKind kind);
+};
+
+class InterstitialAd : public FullScreenAd {
+  public:
+    InterstitialAd() = default;
+    InterstitialAd(AdsSdk& sdk, std::string ad_unit_id)
+        : FullScreenAd(sdk, std::move(ad_unit_id), AdKind::Interstitial) {}
 };
 
 // An interstitial that pays a reward when the user watches it to the end: the user-earned-
 // reward event comes at most once per show, before closed, and only if the user earned it.
-class RewardedAd : public AdHandle {
+class RewardedAd : public FullScreenAd {
   public:
     RewardedAd() = default;
-    RewardedAd(AdsSdk& sdk, std::string ad_unit_id);
+    RewardedAd(AdsSdk& sdk, std::string ad_unit_id)
+        : FullScreenAd(sdk, std::move(ad_unit_id), AdKind::Rewarded) {}
 
-    void load(const AdRequest& request) { load_request(request); }
-    void show() { show_fullscreen(); }
-
-    HandlerId on_loaded(std::function<void()> handler);
-    HandlerId on_failed_to_load(std::function<void(const AdError&)> handler);
-    HandlerId on_opening(std::function<void()> handler);
-    HandlerId on_shown(std::function<void()> handler);
-    HandlerId on_failed_to_show(std::function<void(const AdError&)> handler);
-    HandlerId on_user_earned_reward(std::function<void(const Reward&)> handler);
-    HandlerId on_closed(std::function<void()> handler);
+    using AdHandle::on_user_earned_reward;
 };
 
 class AppOpenAd;
@@ -143,11 +157,13 @@ class AppOpenAd : public AdHandle {
 
     void show() { show_fullscreen(); }
 
-    HandlerId on_presented(std::function<void()> handler);
-    HandlerId on_dismissed(std::function<void()> handler);
-    HandlerId on_failed_to_present(std::function<void(const AdError&)> handler);
-    HandlerId on_impression_recorded(std::function<void()> handler);
-    HandlerId on_paid(std::function<void(const AdValue&)> handler);
+    HandlerId on_presented(std::function<void()> handler) { return on_shown(std::move(handler)); }
+    HandlerId on_dismissed(std::function<void()> handler) { return on_closed(std::move(handler)); }
+    HandlerId on_failed_to_present(std::function<void(const AdError&)> handler) {
+        return on_failed_to_show(std::move(handler));
+    }
+    using AdHandle::on_impression_recorded;
+    using AdHandle::on_paid;
 
   private:
     friend class AdsSdkCore;
