@@ -3,6 +3,7 @@
 // hidden by destroying it; the slot's status remembers what the game asked for last, so that a
 // load completing after a hide cannot leave a banner on screen.
 
+#include <cassert>
 #include <string>
 
 #include "ads/ad_mob_manager.hpp"
@@ -11,30 +12,37 @@ namespace curbside {
 
 using Slot = AdMobManager::Slot;
 
-void AdMobManager::ShowBannerAd(BannerSize size, BannerPosition position) {
+AdMobManager::BannerSlot AdMobManager::banner_slot(Slot slot) {
+    assert(slot == Slot::Banner || slot == Slot::LargeBanner);
+    if (slot == Slot::Banner)
+        return {bannerAdSize, bannerAdPosition, bannerStatus, isBannerLoading};
+    return {largeBannerAdSize, largeBannerAdPosition, largeBannerStatus, isBigBannerLoading};
+}
+
+void AdMobManager::show_banner(Slot slot, BannerSize size, BannerPosition position) {
     if (!isInitialized) {
-        log("BannerShow! AdMob is Not Initialized yet.");
+        log(slot == Slot::Banner ? "BannerShow! AdMob is Not Initialized yet."
+                                 : "LargeBannerShow! AdMob is Not Initialized yet.");
         return;
     }
-    bannerStatus = BannerStatus::Showing;
-    LoadBannerAd(size, position);
+    banner_slot(slot).status = BannerStatus::Showing;
+    load_banner(slot, std::nullopt, size, position);
+}
+
+void AdMobManager::ShowBannerAd(BannerSize size, BannerPosition position) {
+    show_banner(Slot::Banner, size, position);
 }
 
 void AdMobManager::ShowLargeBannerAd(BannerSize size, BannerPosition position) {
-    if (!isInitialized) {
-        log("LargeBannerShow! AdMob is Not Initialized yet.");
-        return;
-    }
-    largeBannerStatus = BannerStatus::Showing;
-    LoadLargeBannerAd(size, position);
+    show_banner(Slot::LargeBanner, size, position);
 }
 
 void AdMobManager::hide_banner_slot(Slot slot) {
     engine::BannerView& view = slot == Slot::Banner ? bannerView : largeBannerView;
     if (!view) return;
     release(slot);
-    view = engine::BannerView();  // the slot holds no banner until the next show
-    (slot == Slot::Banner ? isBannerLoading : isBigBannerLoading) = false;  // ends any chain
+    view = engine::BannerView();        // the slot holds no banner until the next show
+    banner_slot(slot).loading = false;  // ends any chain
 }
 
 void AdMobManager::HideBannerAd() {
@@ -61,7 +69,7 @@ void AdMobManager::banner_loaded(Slot slot) {
     bool large = slot == Slot::LargeBanner;
     chain_loaded(slot);
     log(large ? "HandleLargeBannerAdLoaded event received" : "HandleBannerAdLoaded event received");
-    if ((large ? largeBannerStatus : bannerStatus) != BannerStatus::Hiding) return;
+    if (banner_slot(slot).status != BannerStatus::Hiding) return;
     // Hidden while it loaded: it goes before it is ever drawn.
     if (large)
         HideLargeBannerAd();

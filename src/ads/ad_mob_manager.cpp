@@ -257,36 +257,35 @@ void AdMobManager::chain_failed(Slot slot, const AdError& error) {
     log(std::string(c.failure_prefix) + error.message);
 }
 
-void AdMobManager::LoadBannerAd(BannerSize size, BannerPosition position) {
-    if (isInitialized && !isBannerLoading) {
-        bannerAdSize = size;
-        bannerAdPosition = position;
+void AdMobManager::load_banner(Slot slot, std::optional<int32_t> index, BannerSize size,
+                               BannerPosition position) {
+    // A first attempt while a chain is loading keeps the chain's placement; a fallback takes
+    // the placement it is given.
+    BannerSlot b = banner_slot(slot);
+    if (isInitialized && (index || !b.loading)) {
+        b.size = size;
+        b.position = position;
     }
-    first_attempt(Slot::Banner);
+    if (index)
+        fallback_attempt(slot, *index);
+    else
+        first_attempt(slot);
+}
+
+void AdMobManager::LoadBannerAd(BannerSize size, BannerPosition position) {
+    load_banner(Slot::Banner, std::nullopt, size, position);
 }
 
 void AdMobManager::LoadBannerAd(int32_t index, BannerSize size, BannerPosition position) {
-    if (isInitialized) {
-        bannerAdSize = size;
-        bannerAdPosition = position;
-    }
-    fallback_attempt(Slot::Banner, index);
+    load_banner(Slot::Banner, index, size, position);
 }
 
 void AdMobManager::LoadLargeBannerAd(BannerSize size, BannerPosition position) {
-    if (isInitialized && !isBigBannerLoading) {
-        largeBannerAdSize = size;
-        largeBannerAdPosition = position;
-    }
-    first_attempt(Slot::LargeBanner);
+    load_banner(Slot::LargeBanner, std::nullopt, size, position);
 }
 
 void AdMobManager::LoadLargeBannerAd(int32_t index, BannerSize size, BannerPosition position) {
-    if (isInitialized) {
-        largeBannerAdSize = size;
-        largeBannerAdPosition = position;
-    }
-    fallback_attempt(Slot::LargeBanner, index);
+    load_banner(Slot::LargeBanner, index, size, position);
 }
 
 void AdMobManager::LoadInterstitialAd() {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,6 +109,18 @@ class AdMobManager : public engine::Component, public AdProvider {
     void chain_failed(Slot slot, const engine::AdError& error);
     engine::AdRequest request() const;
     void hide_banner_slot(Slot slot);  // the held banner goes, ending any chain
+    // A banner slot's placement and what the game last asked of it.
+    struct BannerSlot {
+        BannerSize& size;
+        BannerPosition& position;
+        BannerStatus& status;
+        bool& loading;
+    };
+    BannerSlot banner_slot(Slot slot);
+    void show_banner(Slot slot, BannerSize size, BannerPosition position);
+    // A first attempt (no index) or the fallback to that index of the slot's ids.
+    void load_banner(Slot slot, std::optional<int32_t> index, BannerSize size,
+                     BannerPosition position);
     void keep_alive_across_loads();
 
     // On the main thread: does the manager still hold the ad `ad` in `slot`?
