@@ -9,12 +9,18 @@
 
 namespace test_folder {
 
+// The folder of this process's scratch files named `name`, under the build tree's
+// test-scratch/ (not made here).
+inline std::filesystem::path path_for(const std::string& name) {
+    return std::filesystem::path(CURBSIDE_BINARY).parent_path().parent_path() / "test-scratch" /
+           (name + "_" + std::to_string(getpid()));
+}
+
 class Scratch {
   public:
     // `name`: the test's own, so tests running side by side (ctest -j) never share a folder.
     explicit Scratch(const std::string& name)
-        : path_(std::filesystem::path(CURBSIDE_BINARY).parent_path().parent_path() /
-                "test-scratch" / (name + "_" + std::to_string(getpid()))) {
+        : path_(path_for(name)) {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
         std::filesystem::create_directories(path_);

@@ -1,11 +1,11 @@
 #pragma once
-// PNG files without an image library.
+// PNG files of the game's pictures (screenshots), compressed with zlib.
 // Needs: 8-bit RGBA pixels, rows top to bottom.
 // Gives: the bytes of a valid PNG (colour type 6, no interlace) and a file writer; the CRC-32
 // and Adler-32 checksums the format is built from.
-// How: every row gets filter type 0; the zlib stream holds stored (uncompressed) deflate
-// blocks of at most 65535 bytes, so no compressor is needed. Screenshots are a few MB; that
-// is fine for a test or a bug report.
+// How: each row gets the filter (none, sub, up, average, Paeth) whose output has the smallest
+// sum of magnitudes, the usual guess at what deflates best; the filtered rows are one zlib
+// stream at level 6. A 720p frame of the game is some tens of KB instead of 3.7 MB raw.
 
 #include <cstdint>
 #include <filesystem>

@@ -1,10 +1,14 @@
 #pragma once
-// Reads back the PNGs the game writes (RGBA, filter 0 rows, stored deflate blocks), checking
-// every checksum on the way, so tests can look at pixels without an image library.
+// Reads back the PNGs the game writes (RGBA, any of the five row filters, one zlib stream),
+// checking every chunk's CRC and the image size on the way, so tests can look at pixels without
+// an image library; zlib inflates and checks the stream's own Adler-32.
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -75,41 +79,47 @@ inline Picture decode(const std::vector<uint8_t>& png) {
         ADD_FAILURE() << "bad zlib header";
         return {};
     }
-    std::vector<uint8_t> raw;
-    size_t at = 2;
-    for (bool last = false; !last;) {
-        if (at + 5 > z.size()) {
-            ADD_FAILURE() << "deflate stream cut short";
-            return {};
-        }
-        last = z[at] & 1;
-        if ((z[at] >> 1) != 0) {
-            ADD_FAILURE() << "not a stored block";
-            return {};
-        }
-        uint16_t n = static_cast<uint16_t>(z[at + 1] | (z[at + 2] << 8));
-        uint16_t nn = static_cast<uint16_t>(z[at + 3] | (z[at + 4] << 8));
-        if (static_cast<uint16_t>(~n) != nn || at + 5 + n > z.size()) {
-            ADD_FAILURE() << "bad stored block length";
-            return {};
-        }
-        raw.insert(raw.end(), z.begin() + static_cast<long>(at) + 5,
-                   z.begin() + static_cast<long>(at) + 5 + n);
-        at += 5 + n;
-    }
-    if (at + 4 != z.size() || be32(&z[at]) != engine::adler32(raw)) {
-        ADD_FAILURE() << "bad Adler-32 trailer";
-        return {};
-    }
     const size_t row = static_cast<size_t>(pic.width) * 4;
-    if (raw.size() != (row + 1) * static_cast<size_t>(pic.height)) {
-        ADD_FAILURE() << "image data of the wrong size";
+    const size_t expected = (row + 1) * static_cast<size_t>(pic.height);
+    // One byte more than the image needs: a stream that holds more than the image shows.
+    std::vector<uint8_t> raw(expected + 1);
+    uLongf got = static_cast<uLongf>(raw.size());
+    const int inflated = uncompress(raw.data(), &got, z.data(), static_cast<uLong>(z.size()));
+    if (inflated != Z_OK) {
+        ADD_FAILURE() << "the zlib stream does not inflate (zlib error " << inflated << ")";
         return {};
     }
+    if (got != expected) {
+        ADD_FAILURE() << "image data of the wrong size: " << got << " bytes, not " << expected;
+        return {};
+    }
+    // Undoes each row's filter, against the row above (zeros above the first).
+    std::vector<uint8_t> above(row, 0);
     for (int y = 0; y < pic.height; ++y) {
         const uint8_t* line = &raw[static_cast<size_t>(y) * (row + 1)];
-        EXPECT_EQ(line[0], 0) << "row " << y << " filter";
-        pic.rgba.insert(pic.rgba.end(), line + 1, line + 1 + row);
+        const uint8_t type = line[0];
+        if (type > 4) {
+            ADD_FAILURE() << "row " << y << " has filter " << int{type};
+            return {};
+        }
+        std::vector<uint8_t> out(row);
+        for (size_t i = 0; i < row; ++i) {
+            const int left = i >= 4 ? out[i - 4] : 0, up = above[i];
+            const int up_left = i >= 4 ? above[i - 4] : 0;
+            int guess = 0;
+            if (type == 1) guess = left;
+            if (type == 2) guess = up;
+            if (type == 3) guess = (left + up) / 2;
+            if (type == 4) {
+                const int p = left + up - up_left;
+                const int pa = std::abs(p - left), pb = std::abs(p - up),
+                          pc = std::abs(p - up_left);
+                guess = pa <= pb && pa <= pc ? left : pb <= pc ? up : up_left;
+            }
+            out[i] = static_cast<uint8_t>(line[1 + i] + guess);
+        }
+        pic.rgba.insert(pic.rgba.end(), out.begin(), out.end());
+        above = std::move(out);
     }
     return pic;
 }

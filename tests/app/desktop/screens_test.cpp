@@ -16,6 +16,7 @@
 #include <set>
 
 #include "engine/png_reading.hpp"
+#include "test_folder.hpp"
 
 extern char** environ;
 
@@ -252,8 +253,8 @@ TEST(ScreenshotCommand, FailsTheScriptWhenNoPictureCanBeSaved) {
         const char* what;
         std::string script;
     };
-    fs::path dir = fs::temp_directory_path() / ("curbside_shot_test_" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    test_folder::Scratch scratch("screenshot_command");
+    const fs::path dir = scratch.path();
     const std::vector<Case> cases = {
         {"before the game runs", "screenshot " + (dir / "early.png").string() + "\n"},
         {"into a missing folder",

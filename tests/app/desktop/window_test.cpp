@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/png_reading.hpp"
+#include "test_folder.hpp"
 
 extern char** environ;
 
@@ -50,7 +51,7 @@ int run(const std::vector<std::string>& args) {
 }
 
 fs::path scratch() {
-    return fs::temp_directory_path() / ("curbside_window_test_" + std::to_string(getpid()));
+    return test_folder::path_for("window_test");
 }
 
 // The game's window, 640 x 360, showing the test scene, saved after a few frames.
