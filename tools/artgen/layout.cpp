@@ -5,7 +5,8 @@
 // turned so its closed sides face where no road leaves); every edge a straight piece between
 // the junctions, stretched when the edge is not 40 m; every square of four edges a block with
 // a sidewalk ring; the side of an edge with no block beside it is the city's edge and gets a
-// verge with trees and benches. Street lights stand on both sidewalks of every edge.
+// verge with trees and benches. Street lights stand on both sidewalks of every edge, signals
+// on the corners of every crossroads.
 #include "layout.hpp"
 
 #include <cmath>
@@ -141,12 +142,29 @@ std::string streets_prefab(const std::string& roads_json, const std::string& fil
         straights.push_back(piece);
     }
 
-    json junctions = json::array();
+    // A turn that takes model +Z to the direction (dx, dz).
+    auto facing = [](float dx, float dz) {
+        return std::fmod(std::atan2(dx, dz) * 180.0f / 3.14159265f + 360.0f, 360.0f);
+    };
+    json junctions = json::array(), signals = json::array();
     for (const auto& [p, bits] : leaving) {
         auto [model, yaw] = junction_for(bits, p.x == 0 && p.z == 0);
         json piece = object("Junction_" + id(p), p, yaw, model, false);
         paved(piece, kJunction, kJunction);
         junctions.push_back(piece);
+        if (bits != 15) continue;
+        // A crossroads gets a signal for each approach on the corner at the driver's right
+        // (traffic keeps right), its lamps towards the cars that come. For cars arriving from
+        // direction d (seen from the junction) that corner is d + (d.z, -d.x), half a road out.
+        const Point from[4] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+        const char* names[4] = {"N", "E", "S", "W"};
+        for (int i = 0; i < 4; ++i) {
+            const Point d = from[i];
+            const float c = kHalfRoad + 0.5f;
+            const Point at{p.x + (d.x + d.z) * c, p.z + (d.z - d.x) * c};
+            signals.push_back(
+                object("Signal_" + id(p) + "_" + names[i], at, facing(d.x, d.z), "traffic_light"));
+        }
     }
 
     // Blocks: the squares whose four sides are edges, found from their south-west corners.
@@ -171,8 +189,11 @@ std::string streets_prefab(const std::string& roads_json, const std::string& fil
             blocks.insert({(p.x + e->x) / 2, (p.z + n->z) / 2});
     }
     json sidewalks = json::array();
-    for (const auto& c : blocks)
+    for (const auto& c : blocks) {
         sidewalks.push_back(object("Sidewalk_" + id(c), c, 0, "sidewalk_ring", false));
+        // A hydrant on the block's east sidewalk, clear of the crossings.
+        sidewalks.push_back(object("Hydrant_" + id(c), {c.x + 13.5f, c.z + 8.0f}, 90, "hydrant"));
+    }
 
     // Along each edge: lights on both sidewalks, and on a side with no block a verge.
     json lights = json::array(), verge = json::array();
@@ -187,10 +208,6 @@ std::string streets_prefab(const std::string& roads_json, const std::string& fil
             auto along = [&](float d, float off) {
                 return along_z ? Point{mid.x + out.x * off, mid.z + d}
                                : Point{mid.x + d, mid.z + out.z * off};
-            };
-            // A turn that takes model +Z to the direction (dx, dz).
-            auto facing = [](float dx, float dz) {
-                return std::fmod(std::atan2(dx, dz) * 180.0f / 3.14159265f + 360.0f, 360.0f);
             };
             const std::string name = id(a) + "_" + id(b) + (side > 0 ? "_a" : "_b");
             lights.push_back(object("Light_" + name, along(side * 7, kHalfRoad + 0.5f),
@@ -223,6 +240,7 @@ std::string streets_prefab(const std::string& roads_json, const std::string& fil
         {{"name", "Roads"}, {"children", straights}},
         {{"name", "Sidewalks"}, {"children", sidewalks}},
         {{"name", "Lights"}, {"children", lights}},
+        {{"name", "Signals"}, {"children", signals}},
         {{"name", "Verge"}, {"children", verge}},
     });
     return prefab.dump(1) + "\n";
