@@ -20,6 +20,10 @@ void on_signal(int) {
 }  // namespace
 
 int run_headless(const GameOptions& options) {
+    // Before anything is written: a stop request ends the frame loop, so the store closes and
+    // its journal is folded back, instead of the default action killing the program mid-way.
+    std::signal(SIGINT, on_signal);
+    std::signal(SIGTERM, on_signal);
     PlayerFiles files(options);
     files.start_log("none (headless)", "none (headless)");
     engine::RunConfig config;
@@ -35,8 +39,6 @@ int run_headless(const GameOptions& options) {
         std::cerr << "curbside: " << e.what() << "\n";
         return 1;
     }
-    std::signal(SIGINT, on_signal);
-    std::signal(SIGTERM, on_signal);
     using clock = std::chrono::steady_clock;
     const double frame = 1.0 / 60.0;
     auto start = clock::now();
