@@ -30,6 +30,7 @@ class Routine {
         bool (*predicate)(void*) = nullptr;
         void* predicate_state = nullptr;
         bool running = false;
+        promise_type* outer = nullptr;  // while running: the routine that started this one
         bool cancelled = false;
 
         Routine get_return_object() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "engine/object.hpp"
 
@@ -86,15 +87,19 @@ void Scheduler::run(Routine::Handle h) {
     auto& p = h.promise();
     p.wait = Routine::promise_type::Wait::None;
     p.running = true;
-    running_.push_back(h);
+    p.outer = running_;
+    running_ = &p;
     h.resume();
-    running_.pop_back();
+    running_ = p.outer;
     p.running = false;
     if (h.done() || p.cancelled) {
         if (!h.done()) {
             // It suspended in a wait after being cancelled: take it off the list again.
             auto it = std::find(waiting_.begin(), waiting_.end(), h);
-            if (it != waiting_.end()) *it = {};
+            if (it != waiting_.end()) {
+                *it = {};
+                gaps_ = true;
+            }
         }
         h.destroy();
     }
@@ -102,15 +107,28 @@ void Scheduler::run(Routine::Handle h) {
 
 void Scheduler::resume_due() {
     resuming_ = true;
+    // One pass: what stays waiting moves down over the gaps as it goes, so that the list is
+    // compact at the end but for the routines that waited again meanwhile, appended after
+    // `count` and moved down in one go.
     const size_t count = waiting_.size();
+    size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
         Routine::Handle h = waiting_[i];
-        if (!h || !is_due(h.promise())) continue;
+        if (!h) continue;
+        if (!is_due(h.promise())) {
+            if (!waiting_[i]) continue;  // its predicate had it cancelled
+            waiting_[i] = {};
+            waiting_[kept++] = h;
+            continue;
+        }
         waiting_[i] = {};
         run(h);
     }
+    waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(kept),
+                   waiting_.begin() + static_cast<std::ptrdiff_t>(count));
     resuming_ = false;
-    compact();
+    // A routine cancelled during the pass left a gap where it waited.
+    if (std::exchange(gaps_, false)) compact();
 }
 
 void Scheduler::compact() {
@@ -119,8 +137,8 @@ void Scheduler::compact() {
 
 template <class Pred>
 void Scheduler::cancel_where(Pred pred) {
-    for (Routine::Handle h : running_)
-        if (pred(h.promise())) h.promise().cancelled = true;
+    for (Routine::promise_type* p = running_; p; p = p->outer)
+        if (pred(*p)) p->cancelled = true;
     bool removed = false;
     for (auto& h : waiting_) {
         if (!h || !pred(h.promise())) continue;
@@ -129,6 +147,7 @@ void Scheduler::cancel_where(Pred pred) {
         removed = true;
     }
     if (removed && !resuming_) compact();
+    if (removed && resuming_) gaps_ = true;
 }
 
 void Scheduler::stop_inactive() {
@@ -143,7 +162,7 @@ void Scheduler::stop_owned_by(const Component* owner) {
 }
 
 void Scheduler::clear() {
-    for (Routine::Handle h : running_) h.promise().cancelled = true;
+    for (Routine::promise_type* p = running_; p; p = p->outer) p->cancelled = true;
     for (auto& h : waiting_)
         if (h) std::exchange(h, {}).destroy();
     waiting_.clear();

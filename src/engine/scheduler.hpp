@@ -5,7 +5,8 @@
 // began waiting, and cancellation when an owner's object is deactivated or destroyed.
 // How: a list of waiting handles in wait order; resume_due walks the entries that were there
 // when it began, so a routine that waits again or starts during the phase waits for the next
-// frame. A routine cancelled while it runs is destroyed as soon as it suspends.
+// frame, and closes the gaps the due ones leave in the same pass. A routine cancelled while it runs
+// is destroyed as soon as it suspends.
 
 #include <cstdint>
 #include <functional>
@@ -54,9 +55,10 @@ class Scheduler {
     double now_ = 0;
     uint64_t frame_ = 0;
     uint64_t next_sequence_ = 0;
-    std::vector<Routine::Handle> waiting_;  // null entries are holes, compacted after a phase
-    std::vector<Routine::Handle> running_;  // innermost last
+    std::vector<Routine::Handle> waiting_;      // null entries are gaps, compacted after a phase
+    Routine::promise_type* running_ = nullptr;  // innermost, then `outer` out to the first
     bool resuming_ = false;
+    bool gaps_ = false;  // a routine was taken off waiting_ during resume_due
 };
 
 }  // namespace engine

@@ -212,6 +212,29 @@ TEST_F(Routines, WaitingOrStartingDuringTheResumePhaseWaitsForTheNextFrame) {
     EXPECT_THAT(log_of_waits(), ElementsAre("again@1", "again@2", "started@2", "again@3"));
 }
 
+TEST_F(Routines, StopsDuringTheResumePhaseLeaveTheOthersInTheirOrder) {
+    Object& other = world().create_object("Other");
+    auto& other_host = other.add_component<TestRoutineHost>();
+    auto killer = [](Object& victim) -> Routine {
+        co_await next_frame();
+        co_await next_frame();
+        victim.set_active(false);  // stops one routine due before this one, one still waiting
+        hook(at_frame("kill"));
+        for (;;) {
+            co_await next_frame();
+            hook(at_frame("k"));
+        }
+    };
+    host().start_routine(tick_forever("a"));
+    host().start_routine(wait_then_note(0.75, "late"));
+    other_host.start_routine(tick_forever("b"));
+    other_host.start_routine(wait_then_note(10, "never"));
+    host().start_routine(killer(other));
+    frames(4);
+    EXPECT_THAT(log_of_waits(), ElementsAreArray(words("a@1 b@1 a@2 b@2 kill@2 late@3 a@3 k@3 "
+                                                       "a@4 k@4")));
+}
+
 // --- when routines stop -----------------------------------------------------------------------
 
 struct StopCase {
