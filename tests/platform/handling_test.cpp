@@ -107,10 +107,14 @@ TEST_P(Handling, LetGoAtTenItStopsWithinTwelveUnitsAndDoesNotCreep) {
 TEST_P(Handling, BrakeAtTenStopsWithinSixUnitsWithTheBrakeLightsOn) {
     ASSERT_TRUE(reach(10));
     EXPECT_FALSE(c->braking);
+    Object* lights = car->find_child("BrakeLights");
+    ASSERT_TRUE(lights);
+    EXPECT_FALSE(lights->active_self());
     float from = z();
     c->brake = 1;
     step();
     EXPECT_TRUE(c->braking);
+    EXPECT_TRUE(lights->active_self());
     while (rb->speed() >= 0.01f) step();
     EXPECT_LT(z() - from, 6);
     EXPECT_FALSE(c->reversing);

@@ -122,4 +122,10 @@ void HudPainter::draw_minimap(const engine::HudMap& map, SDL_FRect box, float sc
     }
 }
 
+void HudPainter::draw_pointer_stick(glm::vec2 centre, float reach, glm::vec2 pull) {
+    disc(centre, reach, {1, 1, 1, 0.12f});
+    disc(centre, reach * 0.12f, {1, 1, 1, 0.3f});
+    disc(centre + pull * reach, reach * 0.3f, {1, 1, 1, 0.45f});
+}
+
 }  // namespace app

@@ -26,6 +26,10 @@ class HudPainter {
     // the vehicle's arrow in the middle; "N" marks north when the map turns.
     void draw_minimap(const engine::HudMap& map, SDL_FRect box, float scale);
 
+    // The stick of pointer driving: a ring of `reach` pixels round the press and the knob at
+    // `pull` (-1..1, y down) of it.
+    void draw_pointer_stick(glm::vec2 centre, float reach, glm::vec2 pull);
+
   private:
     void polygon(const std::vector<glm::vec2>& convex, engine::Color c);
     void line(glm::vec2 a, glm::vec2 b, float width, engine::Color c);

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/ui.hpp"
+#include "platform/pointer_drive.hpp"
+#include "platform/touch_controls.hpp"
 
 namespace app {
 
@@ -96,6 +98,12 @@ void UiPainter::draw_object(engine::Runtime& rt, engine::Object& o, float scale,
     engine::Ui& ui = rt.ui();
     // Dialogs are drawn by draw(), one at a time, last.
     if (&o != drawing_dialog_ && o.get_component<engine::Dialog>()) return;
+    // The on-screen driving controls are drawn only while the pointer drives; the objects stay
+    // active (the game's logic owns that) and the next pointer press brings them back.
+    const auto* pedal = o.get_component<engine::PedalButton>();
+    if ((pedal || o.get_component<engine::TouchJoystick>()) &&
+        rt.input().last_device() != engine::InputDevice::Pointer)
+        return;
     auto screen_rect = ui.rect_of(o);
     if (!screen_rect) return;
     const auto* button = o.get_component<engine::Button>();
@@ -110,6 +118,7 @@ void UiPainter::draw_object(engine::Runtime& rt, engine::Object& o, float scale,
     if (auto* image = o.get_component<engine::Image>(); image && image->enabled()) {
         Color c = image->sprite ? times(image->color, image->sprite->color) : image->color;
         if (dim) c = dimmed(c);
+        if (pedal && pedal->held) c.a = std::min(1.0f, c.a * 2);  // pressed: solid
         SDL_FRect part = r;
         if (image->filled) part.w = r.w * std::clamp(image->fill_amount, 0.0f, 1.0f);
         // A backdrop of the whole safe area covers the window; the banners come over it.
@@ -147,6 +156,11 @@ void UiPainter::draw_object(engine::Runtime& rt, engine::Object& o, float scale,
         hud_.draw_guide(*guide, r, k, false);
     if (auto* map = o.get_component<engine::HudMap>(); map && map->enabled())
         hud_.draw_minimap(*map, r, k);
+    if (auto* stick = o.get_component<engine::PointerDrive>(); stick && stick->held) {
+        glm::vec2 centre{stick->centre.x, window_h - stick->centre.y};
+        glm::vec2 pull{stick->pull.x, -stick->pull.y};
+        hud_.draw_pointer_stick(centre, stick->reach_pixels(), pull);
+    }
 
     for (size_t i = 0; i < o.child_count(); ++i)
         draw_object(rt, *o.child(i), scale, window_h, squeeze);
