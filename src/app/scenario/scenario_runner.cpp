@@ -1,5 +1,6 @@
 #include "app/scenario/scenario_runner.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ads/ads_service.hpp"
@@ -88,6 +89,55 @@ int Runner::run(std::string_view script) {
     return report_.exit_code();
 }
 
+// The scenario language (docs/scenarios.md says what each command does): every command, the
+// words it takes after its name and the function that runs it. The set-up commands (store,
+// seed, frame-time, clock, ads, device) may also come before launch.
+const Runner::Command Runner::kCommands[] = {
+    {"store", 1, kAnyWords, &Runner::store_command, "store needs a sub-command"},
+    {"seed", 1, 1, &Runner::seed_command, nullptr},
+    {"frame-time", 1, 1, &Runner::frame_time_command, nullptr},
+    {"clock", 1, kAnyWords, &Runner::clock_command, "clock needs set or advance"},
+    {"ads", 1, kAnyWords, &Runner::ads_command, "ads needs init-latency, latency or unit"},
+    {"device", 1, kAnyWords, &Runner::device_command, "device needs memory or resolution"},
+    {"launch", 0, 1, &Runner::launch_command, "launch takes at most a scene"},
+    {"relaunch", 0, 1, &Runner::relaunch_command, "launch takes at most a scene"},
+    {"frames", 1, 1, &Runner::frames_command, nullptr},
+    {"wait", 1, 1, &Runner::wait_command, nullptr},
+    {"wait-until", 2, kAnyWords, &Runner::wait_until_command,
+     "expected wait-until QUERY VALUE [TIMEOUT_S]"},
+    {"key", 1, kAnyWords, &Runner::key_command, "key needs a key"},
+    {"hold", 1, kAnyWords, &Runner::key_command, "hold needs a key"},
+    {"click", 1, 1, &Runner::click_command, nullptr},
+    {"slide", 2, 2, &Runner::slide_command, nullptr},
+    {"tap", 2, 2, &Runner::tap_command, nullptr},
+    {"tap-on", 1, 1, &Runner::tap_on_command, nullptr},
+    {"drag", 5, 5, &Runner::drag_command, nullptr},
+    {"call", 2, kAnyWords, &Runner::call_command, "expected call REF OPERATION [ARG...]"},
+    {"call-static", 2, kAnyWords, &Runner::call_command,
+     "expected call-static REF OPERATION [ARG...]"},
+    {"set", 3, 3, &Runner::set_command, nullptr},
+    {"activate", 1, 1, &Runner::activate_command, nullptr},
+    {"deactivate", 1, 1, &Runner::activate_command, nullptr},
+    {"show", 1, 1, &Runner::activate_command, nullptr},
+    {"ad", 0, kAnyWords, &Runner::ad_command, nullptr},
+    {"screenshot", 1, 1, &Runner::screenshot_command, nullptr},
+    {"low-memory", 0, 0, &Runner::low_memory_command, nullptr},
+    {"player", 0, kAnyWords, &Runner::player_command, nullptr},
+    {"move", 0, kAnyWords, &Runner::player_command, nullptr},
+    {"expect", 2, kAnyWords, &Runner::expect_command, "expected expect QUERY VALUE"},
+    {"print", 1, kAnyWords, &Runner::print_command, "print needs a query"},
+    {"expect-log", 0, kAnyWords, &Runner::expect_log_command, nullptr},
+    {"expect-no-log", 0, kAnyWords, &Runner::expect_no_log_command, nullptr},
+    {"expect-log-count", 2, kAnyWords, &Runner::expect_log_count_command,
+     "expected expect-log-count TEXT N"},
+};
+
+std::vector<std::string_view> Runner::command_names() {
+    std::vector<std::string_view> names;
+    for (const Command& c : kCommands) names.push_back(c.name);
+    return names;
+}
+
 void Runner::execute(const Line& line) {
     line_ = line.number;
     if (options_.verbose) out_ << "> " << join(line.words) << "\n";
@@ -96,16 +146,14 @@ void Runner::execute(const Line& line) {
     for (auto& n : kNotYet)
         if (cmd == n) error("not available yet: " + cmd);
     try {
-        static const std::vector<std::string> setup = {"store",  "seed",       "clock",
-                                                       "device", "frame-time", "ads"};
-        static const std::vector<std::string> checks = {"expect", "print", "expect-log",
-                                                        "expect-no-log", "expect-log-count"};
-        if (std::find(setup.begin(), setup.end(), cmd) != setup.end())
-            setup_command(cmd, args);
-        else if (std::find(checks.begin(), checks.end(), cmd) != checks.end())
-            check_command(cmd, args);
-        else
-            run_command(cmd, args);
+        const Command* command = nullptr;
+        for (const Command& c : kCommands)
+            if (c.name == cmd) command = &c;
+        if (!command) error("unknown command: " + cmd);
+        if (args.size() < command->fewest || args.size() > command->most)
+            error(command->usage ? std::string(command->usage)
+                                 : cmd + " takes " + std::to_string(command->fewest) + " words");
+        (this->*command->run)(cmd, args);
     } catch (const ScriptError&) {
         throw;
     } catch (const std::exception& e) {
@@ -117,81 +165,80 @@ void Runner::execute(const Line& line) {
 
 // --- set-up ----------------------------------------------------------------------------------
 
-void Runner::setup_command(const std::string& cmd, Words args) {
+void Runner::store_command(const std::string& cmd, Words args) {
     auto need = [&](size_t n) {
         if (args.size() != n) error(cmd + " takes " + std::to_string(n) + " words");
     };
-    if (cmd == "store") {
-        if (args.empty()) error("store needs a sub-command");
-        const std::string& sub = args[0];
-        if (sub == "clear") {
-            need(1);
-            store_->clear();
-        } else if (sub == "delete") {
-            need(2);
-            store_->delete_key(args[1]);
-        } else if (sub == "set-int") {
-            need(3);
-            auto v = parse_int32(args[2]);
-            if (!v) error("bad number: " + args[2]);
-            store_->set_int(args[1], *v);
-        } else if (sub == "set-float") {
-            need(3);
-            auto v = parse_float(args[2]);
-            if (!v) error("bad number: " + args[2]);
-            store_->set_float(args[1], *v);
-        } else if (sub == "set-string") {
-            need(3);
-            store_->set_string(args[1], args[2]);
-        } else {
-            error("unknown store command: " + sub);
-        }
-    } else if (cmd == "seed") {
+    const std::string& sub = args[0];
+    if (sub == "clear") {
         need(1);
-        auto v = parse_int32(args[0]);
-        if (!v || *v < 0) error("bad seed: " + args[0]);
-        seed_ = static_cast<uint32_t>(*v);
-        if (rt_) rt_->device().random() = Random(seed_);
-    } else if (cmd == "frame-time") {
-        need(1);
-        auto v = parse_double(args[0]);
-        if (!v || !(*v > 0) || !std::isfinite(*v)) error("bad frame time: " + args[0]);
-        frame_time_ = *v;
-    } else if (cmd == "clock") {
-        if (args.empty()) error("clock needs set or advance");
-        if (args[0] == "set") {
-            auto setting = parse_clock_set(args.subspan(1));
-            if (!setting) error("expected clock set YYYY-MM-DDTHH:MM:SS ZONE");
-            try {
-                device_->scripted_clock().set(to_local_time(*setting), setting->zone);
-            } catch (const ClockError& e) {
-                error(e.what());
-            }
-        } else if (args[0] == "advance") {
-            if (args.size() != 2) error("expected clock advance DURATION");
-            auto d = parse_duration(args[1]);
-            if (!d) error("bad duration: " + args[1]);
-            device_->scripted_clock().advance(*d);
-        } else {
-            error("unknown clock command: " + args[0]);
+        store_->clear();
+    } else if (sub == "delete") {
+        need(2);
+        store_->delete_key(args[1]);
+    } else if (sub == "set-int") {
+        need(3);
+        auto v = parse_int32(args[2]);
+        if (!v) error("bad number: " + args[2]);
+        store_->set_int(args[1], *v);
+    } else if (sub == "set-float") {
+        need(3);
+        auto v = parse_float(args[2]);
+        if (!v) error("bad number: " + args[2]);
+        store_->set_float(args[1], *v);
+    } else if (sub == "set-string") {
+        need(3);
+        store_->set_string(args[1], args[2]);
+    } else {
+        error("unknown store command: " + sub);
+    }
+}
+
+void Runner::seed_command(const std::string&, Words args) {
+    auto v = parse_int32(args[0]);
+    if (!v || *v < 0) error("bad seed: " + args[0]);
+    seed_ = static_cast<uint32_t>(*v);
+    if (rt_) rt_->device().random() = Random(seed_);
+}
+
+void Runner::frame_time_command(const std::string&, Words args) {
+    auto v = parse_double(args[0]);
+    if (!v || !(*v > 0) || !std::isfinite(*v)) error("bad frame time: " + args[0]);
+    frame_time_ = *v;
+}
+
+void Runner::clock_command(const std::string&, Words args) {
+    if (args[0] == "set") {
+        auto setting = parse_clock_set(args.subspan(1));
+        if (!setting) error("expected clock set YYYY-MM-DDTHH:MM:SS ZONE");
+        try {
+            device_->scripted_clock().set(to_local_time(*setting), setting->zone);
+        } catch (const ClockError& e) {
+            error(e.what());
         }
-    } else if (cmd == "ads") {
-        ads_command(args);
-    } else if (cmd == "device") {
-        if (args.empty()) error("device needs memory or resolution");
-        if (args[0] == "memory") {
-            if (args.size() != 2) error("expected device memory MB");
-            auto v = parse_int32(args[1]);
-            if (!v || *v <= 0) error("bad memory size: " + args[1]);
-            device_->set_system_memory_mb(*v);
-        } else if (args[0] == "resolution") {
-            if (args.size() != 3) error("expected device resolution W H");
-            auto w = parse_int32(args[1]), h = parse_int32(args[2]);
-            if (!w || !h || *w <= 0 || *h <= 0) error("bad resolution");
-            device_->set_display_resolution({*w, *h});
-        } else {
-            error("unknown device command: " + args[0]);
-        }
+    } else if (args[0] == "advance") {
+        if (args.size() != 2) error("expected clock advance DURATION");
+        auto d = parse_duration(args[1]);
+        if (!d) error("bad duration: " + args[1]);
+        device_->scripted_clock().advance(*d);
+    } else {
+        error("unknown clock command: " + args[0]);
+    }
+}
+
+void Runner::device_command(const std::string&, Words args) {
+    if (args[0] == "memory") {
+        if (args.size() != 2) error("expected device memory MB");
+        auto v = parse_int32(args[1]);
+        if (!v || *v <= 0) error("bad memory size: " + args[1]);
+        device_->set_system_memory_mb(*v);
+    } else if (args[0] == "resolution") {
+        if (args.size() != 3) error("expected device resolution W H");
+        auto w = parse_int32(args[1]), h = parse_int32(args[2]);
+        if (!w || !h || *w <= 0 || *h <= 0) error("bad resolution");
+        device_->set_display_resolution({*w, *h});
+    } else {
+        error("unknown device command: " + args[0]);
     }
 }
 
@@ -282,55 +329,56 @@ std::vector<Value> Runner::arguments(const std::vector<TypeDesc>& params, Words 
     return out;
 }
 
-// The commands that drive the game. One beyond the scenario language of the design notes:
-//   screenshot FILE  draws the game as it is now, exactly as the window would (the same
-//                    painters), offscreen at the display resolution, and writes a PNG; a
-//                    relative FILE goes into $CURBSIDE_SHOT_DIR, else /tmp. It checks nothing.
-void Runner::run_command(const std::string& cmd, Words args) {
+// --- the commands that drive the game ---------------------------------------------------------
+
+void Runner::launch_command(const std::string&, Words args) {
+    if (rt_) error("the game is already running (relaunch restarts it)");
+    launch(args);
+}
+
+void Runner::relaunch_command(const std::string&, Words args) {
+    end_run();
+    launch(args);
+}
+
+void Runner::frames_command(const std::string&, Words args) {
+    auto n = parse_int32(args[0]);
+    if (!n || *n < 0) error("bad frame count: " + args[0]);
+    frames(*n);
+}
+
+void Runner::wait_command(const std::string&, Words args) {
+    auto s = parse_double(args[0]);
+    if (!s || *s < 0) error("bad seconds: " + args[0]);
+    frames(frames_for(*s));
+}
+
+void Runner::wait_until_command(const std::string&, Words args) {
+    size_t arity = query_arity(args);
+    if (args.size() < arity + 1 || args.size() > arity + 2)
+        error("expected wait-until QUERY VALUE [TIMEOUT_S]");
+    Words q = args.subspan(0, arity);
+    const std::string& want = args[arity];
+    double timeout = 600;
+    if (args.size() == arity + 2) {
+        auto t = parse_double(args[arity + 1]);
+        if (!t || *t < 0) error("bad timeout: " + args[arity + 1]);
+        timeout = *t;
+    }
+    int limit = frames_for(timeout);
+    std::string found = query(q);
+    for (int i = 0; found != want && i < limit; ++i) {
+        frame();
+        found = query(q);
+    }
+    if (found != want) fail(join(q) + " " + want, found);
+}
+
+void Runner::key_command(const std::string& cmd, Words args) {
     auto need = [&](size_t n) {
         if (args.size() != n) error(cmd + " takes " + std::to_string(n) + " words");
     };
-    auto target = [&](const std::string& ref) {
-        Target t = resolve_ref(ref);
-        return t;
-    };
-    if (cmd == "launch") {
-        if (rt_) error("the game is already running (relaunch restarts it)");
-        launch(args);
-    } else if (cmd == "relaunch") {
-        end_run();
-        launch(args);
-    } else if (cmd == "frames") {
-        need(1);
-        auto n = parse_int32(args[0]);
-        if (!n || *n < 0) error("bad frame count: " + args[0]);
-        frames(*n);
-    } else if (cmd == "wait") {
-        need(1);
-        auto s = parse_double(args[0]);
-        if (!s || *s < 0) error("bad seconds: " + args[0]);
-        frames(frames_for(*s));
-    } else if (cmd == "wait-until") {
-        if (args.size() < 2) error("expected wait-until QUERY VALUE [TIMEOUT_S]");
-        size_t arity = query_arity(args);
-        if (args.size() < arity + 1 || args.size() > arity + 2)
-            error("expected wait-until QUERY VALUE [TIMEOUT_S]");
-        Words q = args.subspan(0, arity);
-        const std::string& want = args[arity];
-        double timeout = 600;
-        if (args.size() == arity + 2) {
-            auto t = parse_double(args[arity + 1]);
-            if (!t || *t < 0) error("bad timeout: " + args[arity + 1]);
-            timeout = *t;
-        }
-        int limit = frames_for(timeout);
-        std::string found = query(q);
-        for (int i = 0; found != want && i < limit; ++i) {
-            frame();
-            found = query(q);
-        }
-        if (found != want) fail(join(q) + " " + want, found);
-    } else if (cmd == "key" && !args.empty() && args[0].find('+') != std::string::npos) {
+    if (cmd == "key" && args[0].find('+') != std::string::npos) {
         // Keys held together for one frame, pressed in the order written: Shift+Tab.
         need(1);
         std::vector<Key> keys;
@@ -345,171 +393,182 @@ void Runner::run_command(const std::string& cmd, Words args) {
             game().input().queue_key(k, true);
             release_after_frame_.push_back(k);
         }
-    } else if (cmd == "key" || cmd == "hold") {
-        if (args.empty()) error(cmd + " needs a key");
-        auto k = key_from_name(args[0]);
-        if (!k) error("unknown key: " + args[0]);
-        game().input().queue_key(*k, true);
-        if (cmd == "key") {
-            need(1);
-            release_after_frame_.push_back(*k);
-        } else {
-            need(2);
-            auto s = parse_double(args[1]);
-            if (!s || *s < 0) error("bad seconds: " + args[1]);
-            frames(frames_for(*s));
-            game().input().queue_key(*k, false);
-        }
-    } else if (cmd == "click") {
-        need(1);
-        game();
-        Target t = target(args[0]);
-        Button* b = t.get<Button>();
-        if (!b) {
-            fail("a button at " + args[0], t.found() ? "no button" : "none");
-        } else if (!b->object().active_in_hierarchy()) {
-            fail("an active button at " + args[0], "inactive");
-        } else if (!b->interactable || !b->enabled()) {
-            fail("an interactable button at " + args[0], "not interactable");
-        } else {
-            b->press();
-        }
-    } else if (cmd == "slide") {
-        need(2);
-        game();
-        Slider* s = target(args[0]).get<Slider>();
-        auto v = parse_float(args[1]);
-        if (!v) error("bad number: " + args[1]);
-        if (!s)
-            fail("a slider at " + args[0], "none");
-        else
-            s->set_value(*v);
-    } else if (cmd == "tap") {
-        need(2);
-        auto x = parse_float(args[0]), y = parse_float(args[1]);
-        if (!x || !y) error("bad position");
-        game().input().queue_pointer({*x, *y}, true);
-        release_pointer_after_frame_ = true;
-    } else if (cmd == "tap-on") {
-        // A tap at the centre of the widget as laid out now, through the hit testing as a
-        // player's would go (unlike click).
-        need(1);
-        Object* o = target(args[0]).as_object();
-        if (!o) error("no object at " + args[0]);
-        auto rect = game().ui().rect_of(*o);
-        if (!rect) {
-            fail("a widget on screen at " + args[0], "not in a canvas");
-        } else {
-            game().input().queue_pointer(centre_of(*rect), true);
-            release_pointer_after_frame_ = true;
-        }
-    } else if (cmd == "drag") {
-        need(5);
-        float p[4];
-        for (int i = 0; i < 4; ++i) {
-            auto v = parse_float(args[i]);
-            if (!v) error("bad position");
-            p[i] = *v;
-        }
-        auto s = parse_double(args[4]);
-        if (!s || *s < 0) error("bad seconds: " + args[4]);
-        Input& in = game().input();
-        in.queue_pointer({p[0], p[1]}, true);
-        frame();
-        int n = frames_for(*s);
-        for (int i = 1; i <= n; ++i) {
-            float t = static_cast<float>(i) / n;
-            in.queue_pointer_move({p[0] + (p[2] - p[0]) * t, p[1] + (p[3] - p[1]) * t});
-            frame();
-        }
-        in.queue_pointer({p[2], p[3]}, false);
-        frame();
-    } else if (cmd == "call" || cmd == "call-static") {
-        if (args.size() < 2) error("expected " + cmd + " REF OPERATION [ARG...]");
-        game();
-        Component* c = nullptr;
-        const TypeInfo* type = nullptr;
-        if (cmd == "call") {
-            Target t = target(args[0]);
-            c = t.component;
-            if (!c) {
-                if (!t.found()) error("no component at " + args[0]);
-                error("call needs a component reference, not an object: " + args[0]);
-            }
-            type = c->type();
-        } else {
-            type = TypeRegistry::instance().find(args[0]);
-            if (!type) error("unknown class " + args[0]);
-        }
-        const OpInfo* op = type->op(args[1], args.size() - 2);
-        if (!op) error("no operation " + args[1] + " on " + type->name);
-        if (!c && !op->class_wide)
-            error(type->name + "." + args[1] + " needs a component (use call on a reference)");
-        auto values = arguments(op->params, args.subspan(2));
-        Value answer = op->invoke(c, values);
-        if (op->result.kind != Kind::None) out_ << "= " << value_text(answer, op->result) << "\n";
-    } else if (cmd == "set") {
-        need(3);
-        game();
-        Target t = target(args[0]);
-        if (!t.component) error("set needs a component reference: " + args[0]);
-        const FieldInfo* f = t.component->type()->field(args[1]);
-        if (!f) error("no field " + args[1] + " on " + t.component->type()->name);
-        auto v = arguments({f->type}, args.subspan(2));
-        f->set(*t.component, v[0]);
-    } else if (cmd == "activate" || cmd == "deactivate" || cmd == "show") {
-        need(1);
-        game();
-        Object* o = target(args[0]).as_object();
-        if (!o) error("no object at " + args[0]);
-        if (cmd == "show") {
-            std::vector<Object*> chain;
-            for (Object* x = o; x; x = x->parent()) chain.push_back(x);
-            for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->set_active(true);
-        } else {
-            o->set_active(cmd == "activate");
-        }
-    } else if (cmd == "ad") {
-        ad_command(args);
-    } else if (cmd == "screenshot") {
-        need(1);
-        Resolution display = device_->display_resolution();
-        std::filesystem::path file = app::screenshot_path(args[0]);
-        std::string why = app::save_game_picture(game(), {display.width, display.height}, file);
-        if (!why.empty()) error("screenshot " + file.string() + ": " + why);
-    } else if (cmd == "low-memory") {
-        need(0);
-        game();
-        device_->raise_low_memory();  // between frames, as the platform delivers it
-    } else if (cmd == "player" || cmd == "move") {
-        game();
-        auto number = [&](const std::string& word) {
-            auto v = parse_float(word);
-            if (!v) error("bad number: " + word);
-            return *v;
-        };
-        const std::string sub = args.empty() ? "" : args[0];
-        Outcome outcome;
-        if (cmd == "move" && args.size() == 3 && args[1] == "into") {
-            outcome = move_object_into(target(args[0]).as_object(), target(args[2]).as_object());
-        } else if (cmd == "move") {
-            if (args.size() != 3) error("expected move REF X Z or move REF into REF2");
-            outcome = move_object(target(args[0]).as_object(), number(args[1]), number(args[2]));
-        } else if (sub == "park" && args.size() == 2) {
-            outcome = park_player(target(args[1]).as_object());
-        } else if (sub == "place" && args.size() == 3) {
-            outcome = place_player(number(args[1]), number(args[2]));
-        } else if (sub == "velocity" && args.size() == 3) {
-            outcome = hold_player_velocity(number(args[1]), number(args[2]));
-        } else if (sub == "release" && args.size() == 1) {
-            outcome = release_player();
-        } else {
-            error("expected player park REF, place X Z, velocity VX VZ or release");
-        }
-        if (outcome) fail(outcome->expected, outcome->found);
-    } else {
-        error("unknown command: " + cmd);
+        return;
     }
+    auto k = key_from_name(args[0]);
+    if (!k) error("unknown key: " + args[0]);
+    game().input().queue_key(*k, true);
+    if (cmd == "key") {
+        need(1);
+        release_after_frame_.push_back(*k);
+    } else {
+        need(2);
+        auto s = parse_double(args[1]);
+        if (!s || *s < 0) error("bad seconds: " + args[1]);
+        frames(frames_for(*s));
+        game().input().queue_key(*k, false);
+    }
+}
+
+void Runner::click_command(const std::string&, Words args) {
+    game();
+    Target t = resolve_ref(args[0]);
+    Button* b = t.get<Button>();
+    if (!b) {
+        fail("a button at " + args[0], t.found() ? "no button" : "none");
+    } else if (!b->object().active_in_hierarchy()) {
+        fail("an active button at " + args[0], "inactive");
+    } else if (!b->interactable || !b->enabled()) {
+        fail("an interactable button at " + args[0], "not interactable");
+    } else {
+        b->press();
+    }
+}
+
+void Runner::slide_command(const std::string&, Words args) {
+    game();
+    Slider* s = resolve_ref(args[0]).get<Slider>();
+    auto v = parse_float(args[1]);
+    if (!v) error("bad number: " + args[1]);
+    if (!s)
+        fail("a slider at " + args[0], "none");
+    else
+        s->set_value(*v);
+}
+
+void Runner::tap_command(const std::string&, Words args) {
+    auto x = parse_float(args[0]), y = parse_float(args[1]);
+    if (!x || !y) error("bad position");
+    game().input().queue_pointer({*x, *y}, true);
+    release_pointer_after_frame_ = true;
+}
+
+void Runner::tap_on_command(const std::string&, Words args) {
+    // A tap at the centre of the widget as laid out now, through the hit testing as a
+    // player's would go (unlike click).
+    Object* o = resolve_ref(args[0]).as_object();
+    if (!o) error("no object at " + args[0]);
+    auto rect = game().ui().rect_of(*o);
+    if (!rect) {
+        fail("a widget on screen at " + args[0], "not in a canvas");
+    } else {
+        game().input().queue_pointer(centre_of(*rect), true);
+        release_pointer_after_frame_ = true;
+    }
+}
+
+void Runner::drag_command(const std::string&, Words args) {
+    float p[4];
+    for (int i = 0; i < 4; ++i) {
+        auto v = parse_float(args[i]);
+        if (!v) error("bad position");
+        p[i] = *v;
+    }
+    auto s = parse_double(args[4]);
+    if (!s || *s < 0) error("bad seconds: " + args[4]);
+    Input& in = game().input();
+    in.queue_pointer({p[0], p[1]}, true);
+    frame();
+    int n = frames_for(*s);
+    for (int i = 1; i <= n; ++i) {
+        float t = static_cast<float>(i) / n;
+        in.queue_pointer_move({p[0] + (p[2] - p[0]) * t, p[1] + (p[3] - p[1]) * t});
+        frame();
+    }
+    in.queue_pointer({p[2], p[3]}, false);
+    frame();
+}
+
+void Runner::call_command(const std::string& cmd, Words args) {
+    game();
+    Component* c = nullptr;
+    const TypeInfo* type = nullptr;
+    if (cmd == "call") {
+        Target t = resolve_ref(args[0]);
+        c = t.component;
+        if (!c) {
+            if (!t.found()) error("no component at " + args[0]);
+            error("call needs a component reference, not an object: " + args[0]);
+        }
+        type = c->type();
+    } else {
+        type = TypeRegistry::instance().find(args[0]);
+        if (!type) error("unknown class " + args[0]);
+    }
+    const OpInfo* op = type->op(args[1], args.size() - 2);
+    if (!op) error("no operation " + args[1] + " on " + type->name);
+    if (!c && !op->class_wide)
+        error(type->name + "." + args[1] + " needs a component (use call on a reference)");
+    auto values = arguments(op->params, args.subspan(2));
+    Value answer = op->invoke(c, values);
+    if (op->result.kind != Kind::None) out_ << "= " << value_text(answer, op->result) << "\n";
+}
+
+void Runner::set_command(const std::string&, Words args) {
+    game();
+    Target t = resolve_ref(args[0]);
+    if (!t.component) error("set needs a component reference: " + args[0]);
+    const FieldInfo* f = t.component->type()->field(args[1]);
+    if (!f) error("no field " + args[1] + " on " + t.component->type()->name);
+    auto v = arguments({f->type}, args.subspan(2));
+    f->set(*t.component, v[0]);
+}
+
+void Runner::activate_command(const std::string& cmd, Words args) {
+    game();
+    Object* o = resolve_ref(args[0]).as_object();
+    if (!o) error("no object at " + args[0]);
+    if (cmd == "show") {
+        std::vector<Object*> chain;
+        for (Object* x = o; x; x = x->parent()) chain.push_back(x);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->set_active(true);
+    } else {
+        o->set_active(cmd == "activate");
+    }
+}
+
+// Draws the game as it is now, exactly as the window would (the same painters), offscreen at
+// the display resolution, and writes a PNG; a relative FILE goes into $CURBSIDE_SHOT_DIR, else
+// /tmp. It checks nothing.
+void Runner::screenshot_command(const std::string&, Words args) {
+    Resolution display = device_->display_resolution();
+    std::filesystem::path file = app::screenshot_path(args[0]);
+    std::string why = app::save_game_picture(game(), {display.width, display.height}, file);
+    if (!why.empty()) error("screenshot " + file.string() + ": " + why);
+}
+
+void Runner::low_memory_command(const std::string&, Words) {
+    game();
+    device_->raise_low_memory();  // between frames, as the platform delivers it
+}
+
+void Runner::player_command(const std::string& cmd, Words args) {
+    game();
+    auto number = [&](const std::string& word) {
+        auto v = parse_float(word);
+        if (!v) error("bad number: " + word);
+        return *v;
+    };
+    const std::string sub = args.empty() ? "" : args[0];
+    Outcome outcome;
+    if (cmd == "move" && args.size() == 3 && args[1] == "into") {
+        outcome =
+            move_object_into(resolve_ref(args[0]).as_object(), resolve_ref(args[2]).as_object());
+    } else if (cmd == "move") {
+        if (args.size() != 3) error("expected move REF X Z or move REF into REF2");
+        outcome = move_object(resolve_ref(args[0]).as_object(), number(args[1]), number(args[2]));
+    } else if (sub == "park" && args.size() == 2) {
+        outcome = park_player(resolve_ref(args[1]).as_object());
+    } else if (sub == "place" && args.size() == 3) {
+        outcome = place_player(number(args[1]), number(args[2]));
+    } else if (sub == "velocity" && args.size() == 3) {
+        outcome = hold_player_velocity(number(args[1]), number(args[2]));
+    } else if (sub == "release" && args.size() == 1) {
+        outcome = release_player();
+    } else {
+        error("expected player park REF, place X Z, velocity VX VZ or release");
+    }
+    if (outcome) fail(outcome->expected, outcome->found);
 }
 
 // --- ads ------------------------------------------------------------------------------------
@@ -537,8 +596,7 @@ std::string Runner::ad_unit(const std::string& word) {
     return *t.text;
 }
 
-void Runner::ads_command(Words args) {
-    if (args.empty()) error("ads needs init-latency, latency or unit");
+void Runner::ads_command(const std::string&, Words args) {
     const std::string& sub = args[0];
     AdsSetup& ads = ads_setup();
     if (sub == "init-latency" || sub == "latency") {
@@ -568,7 +626,7 @@ void Runner::ads_command(Words args) {
 }
 
 // The user's side of the ads on screen; their handlers run before the next command.
-void Runner::ad_command(Words args) {
+void Runner::ad_command(const std::string&, Words args) {
     game();
     curbside::AdsService* service = curbside::AdsService::find();
     if (!service) error("the running game has no ads SDK");
@@ -600,48 +658,52 @@ void Runner::ad_command(Words args) {
 
 // --- checks ----------------------------------------------------------------------------------
 
-void Runner::check_command(const std::string& cmd, Words args) {
-    if (cmd == "expect") {
-        auto parts = split_expect(args);
-        if (!parts) error("expected expect QUERY VALUE");
-        std::string found = query(parts->query);
-        if (found == parts->value)
-            pass();
-        else
-            fail(join(parts->query) + " " + parts->value, found);
-    } else if (cmd == "print") {
-        if (args.empty()) error("print needs a query");
-        const std::string answer = query(args);  // an error here starts its own line
-        out_ << "= " << answer << "\n";
-    } else if (cmd == "expect-log") {
-        std::string text = join(args);
-        size_t i = log_cursor_;
-        while (i < log_.size() && log_[i] != text) ++i;
-        if (i < log_.size()) {
-            log_cursor_ = i + 1;
-            pass();
-        } else {
-            fail("log line \"" + text + "\"", "not written");
-        }
-    } else if (cmd == "expect-no-log") {
-        std::string text = join(args);
-        bool seen = false;
-        for (size_t i = log_cursor_; i < log_.size(); ++i) seen = seen || log_[i] == text;
-        if (seen)
-            fail("no log line \"" + text + "\"", "written");
-        else
-            pass();
-    } else if (cmd == "expect-log-count") {
-        if (args.size() < 2) error("expected expect-log-count TEXT N");
-        auto n = parse_int32(args.back());
-        if (!n) error("bad count: " + args.back());
-        std::string text = join(args.subspan(0, args.size() - 1));
-        int count = static_cast<int>(std::count(log_.begin(), log_.end(), text));
-        if (count == *n)
-            pass();
-        else
-            fail(std::to_string(*n) + " lines \"" + text + "\"", std::to_string(count));
+void Runner::expect_command(const std::string&, Words args) {
+    auto parts = split_expect(args);
+    if (!parts) error("expected expect QUERY VALUE");
+    std::string found = query(parts->query);
+    if (found == parts->value)
+        pass();
+    else
+        fail(join(parts->query) + " " + parts->value, found);
+}
+
+void Runner::print_command(const std::string&, Words args) {
+    const std::string answer = query(args);  // an error here starts its own line
+    out_ << "= " << answer << "\n";
+}
+
+void Runner::expect_log_command(const std::string&, Words args) {
+    std::string text = join(args);
+    size_t i = log_cursor_;
+    while (i < log_.size() && log_[i] != text) ++i;
+    if (i < log_.size()) {
+        log_cursor_ = i + 1;
+        pass();
+    } else {
+        fail("log line \"" + text + "\"", "not written");
     }
+}
+
+void Runner::expect_no_log_command(const std::string&, Words args) {
+    std::string text = join(args);
+    bool seen = false;
+    for (size_t i = log_cursor_; i < log_.size(); ++i) seen = seen || log_[i] == text;
+    if (seen)
+        fail("no log line \"" + text + "\"", "written");
+    else
+        pass();
+}
+
+void Runner::expect_log_count_command(const std::string&, Words args) {
+    auto n = parse_int32(args.back());
+    if (!n) error("bad count: " + args.back());
+    std::string text = join(args.subspan(0, args.size() - 1));
+    int count = static_cast<int>(std::count(log_.begin(), log_.end(), text));
+    if (count == *n)
+        pass();
+    else
+        fail(std::to_string(*n) + " lines \"" + text + "\"", std::to_string(count));
 }
 
 }  // namespace scenario

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/scenario/scenario_script.hpp"
@@ -40,12 +41,51 @@ class Runner {
     // error).
     int run(std::string_view script);
 
+    // The names of the language's commands, in the order of its table.
+    static std::vector<std::string_view> command_names();
+
   private:
     using Words = std::span<const std::string>;
     void execute(const Line& line);
-    void setup_command(const std::string& cmd, Words args);
-    void run_command(const std::string& cmd, Words args);
-    void check_command(const std::string& cmd, Words args);
+
+    // One row of the language's table (scenario_runner.cpp): a command, the words it takes
+    // after its name, and what runs it. Words that do not fit are refused with `usage`, or
+    // "<name> takes N words" when it has none.
+    struct Command {
+        std::string_view name;
+        size_t fewest, most;
+        void (Runner::*run)(const std::string& cmd, Words args);
+        const char* usage;
+    };
+    static constexpr size_t kAnyWords = static_cast<size_t>(-1);
+    static const Command kCommands[];
+    void store_command(const std::string& cmd, Words args);
+    void seed_command(const std::string& cmd, Words args);
+    void frame_time_command(const std::string& cmd, Words args);
+    void clock_command(const std::string& cmd, Words args);
+    void device_command(const std::string& cmd, Words args);
+    void launch_command(const std::string& cmd, Words args);
+    void relaunch_command(const std::string& cmd, Words args);
+    void frames_command(const std::string& cmd, Words args);
+    void wait_command(const std::string& cmd, Words args);
+    void wait_until_command(const std::string& cmd, Words args);
+    void key_command(const std::string& cmd, Words args);
+    void click_command(const std::string& cmd, Words args);
+    void slide_command(const std::string& cmd, Words args);
+    void tap_command(const std::string& cmd, Words args);
+    void tap_on_command(const std::string& cmd, Words args);
+    void drag_command(const std::string& cmd, Words args);
+    void call_command(const std::string& cmd, Words args);
+    void set_command(const std::string& cmd, Words args);
+    void activate_command(const std::string& cmd, Words args);
+    void screenshot_command(const std::string& cmd, Words args);
+    void low_memory_command(const std::string& cmd, Words args);
+    void player_command(const std::string& cmd, Words args);
+    void expect_command(const std::string& cmd, Words args);
+    void print_command(const std::string& cmd, Words args);
+    void expect_log_command(const std::string& cmd, Words args);
+    void expect_no_log_command(const std::string& cmd, Words args);
+    void expect_log_count_command(const std::string& cmd, Words args);
 
     // Queries: the answer, or "none" for what names nothing. Throws ScriptError for bad ones.
     std::string query(Words words);
@@ -63,8 +103,8 @@ class Runner {
     void fail(const std::string& expected, const std::string& found);
     void pass();
     AdsSetup& ads_setup();
-    void ads_command(Words args);
-    void ad_command(Words args);
+    void ads_command(const std::string& cmd, Words args);
+    void ad_command(const std::string& cmd, Words args);
     std::string ad_unit(const std::string& word);
     std::vector<engine::Value> arguments(const std::vector<engine::TypeDesc>& params, Words words);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "app/scenario/scenario_runner.hpp"
@@ -56,6 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "ERROR line 2: unknown command: fly"},
         ExitCase{"LowMemoryTakesNoWords", "launch\nlow-memory now\n", 2,
                  "ERROR line 2: low-memory takes 0 words"},
+        ExitCase{"TooFewWordsForACommandOfFixedLength", "launch\nframes\n", 2,
+                 "ERROR line 2: frames takes 1 words"},
+        ExitCase{"TooFewWordsAreRefusedWithTheCommandsUsage", "launch\nwait-until scene\n", 2,
+                 "ERROR line 2: expected wait-until QUERY VALUE [TIMEOUT_S]"},
         ExitCase{"BadNumber", "launch\nframes many\n", 2, "ERROR line 2: bad frame count: many"},
         ExitCase{"UnknownComponentTypeInAReference", "launch\nexpect text Nonsense[0] x\n", 2,
                  "ERROR line 2: unknown component type Nonsense"},
@@ -175,6 +180,21 @@ TEST(Runner, TheStoreOutlivesARelaunchAndClassWideStateDoesNot) {
             "relaunch\nexpect store Volume 0.7\nexpect store Missing absent\nstore delete Coins\n"
             "expect store Coins absent\n");
     EXPECT_EQ(o.exit_code, 0) << o.output;
+}
+
+// The language's page is its reference: a command the runner knows and the page does not name
+// is one no reader can find.
+TEST(Language, ThePageNamesEveryCommand) {
+    std::ifstream in(std::string(CURBSIDE_SOURCE_DIR) + "/docs/scenarios.md");
+    ASSERT_TRUE(in);
+    std::stringstream page;
+    page << in.rdbuf();
+    for (std::string_view name : scenario::Runner::command_names()) {
+        const std::string written = "`" + std::string(name);
+        EXPECT_TRUE(page.str().find(written + " ") != std::string::npos ||
+                    page.str().find(written + "`") != std::string::npos)
+            << name;
+    }
 }
 
 }  // namespace
