@@ -136,6 +136,19 @@ ModelDef planter() {
     return m;
 }
 
+// A round stage that the shop's vehicles and the showroom's drivers stand on: a low disc with
+// a bright rim, its top at `height` so that what stands on it sits at y = height.
+ModelDef stage(const std::string& name, float radius, float height, Rgb8 top, Rgb8 rim) {
+    ModelDef m(name);
+    int t = m.material("StageTop", top);
+    int r = m.material("StageRim", rim);
+    Mesh& b = m.mesh(m.node("Stage"));
+    b.cylinder(r, radius, 0, height, 40);
+    b.cylinder(t, radius * 0.94f, height, height + 0.01f, 40);
+    b.ring(r, radius * 0.6f, radius * 0.63f, height + 0.015f, 40);
+    return m;
+}
+
 }  // namespace
 
 std::vector<ModelDef> props() {
@@ -149,6 +162,8 @@ std::vector<ModelDef> props() {
     v.push_back(traffic_light());
     v.push_back(cone());
     v.push_back(planter());
+    v.push_back(stage("stage_turntable", 3.6f, 0.12f, hex("#3A3F47"), hex("#F5C542")));
+    v.push_back(stage("stage_showroom", 6.0f, 0.1f, hex("#E9E4DA"), hex("#3DDC84")));
     return v;
 }
 
