@@ -7,6 +7,11 @@ namespace engine {
 Object::Object(World& world, std::string name) : world_(world), name_(std::move(name)) {}
 Object::~Object() = default;
 
+void Object::set_name(std::string name) {
+    name_ = std::move(name);
+    world_.on_renamed();
+}
+
 void Object::set_tag(std::string tag) {
     tag_ = std::move(tag);
     world_.on_tag_changed();

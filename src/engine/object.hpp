@@ -25,7 +25,7 @@ class Object : public std::enable_shared_from_this<Object> {
     Object& operator=(const Object&) = delete;
 
     const std::string& name() const { return name_; }
-    void set_name(std::string name) { name_ = std::move(name); }
+    void set_name(std::string name);
     const std::string& tag() const { return tag_; }
     void set_tag(std::string tag);
 

@@ -71,10 +71,11 @@ class World {
     void on_set_enabled(Component& component, bool enabled);
     void on_reparent() { note_change(); }
     void on_tag_changed() { ++revision_; }
+    void on_renamed() { ++revision_; }
 
     // Counts changes to the object trees that lookups depend on: objects made, moved between
-    // parents, activated, deactivated, tagged or marked for destruction; components added,
-    // enabled, disabled or removed. What was found by searching the trees stays true while it
+    // parents, activated, deactivated, renamed, tagged or marked for destruction; components
+    // added, enabled, disabled or removed. What was found by searching the trees stays true while it
     // reads the same (transforms and component fields are not counted).
     uint64_t revision() const { return revision_; }
     Scheduler& scheduler() { return scheduler_; }

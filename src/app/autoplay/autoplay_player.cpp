@@ -39,14 +39,6 @@ namespace {
 // Real seconds a player looks at a dialog before pressing its button.
 constexpr double kReaction = 0.4;
 
-engine::Object* find(const std::string& path) {
-    try {
-        return scenario::resolve_ref(path).as_object();
-    } catch (const scenario::BadReference&) {
-        return nullptr;
-    }
-}
-
 bool shown(engine::Object* o) {
     return o && o->active_in_hierarchy();
 }
@@ -60,6 +52,28 @@ glm::vec2 flat(glm::vec3 v) {
 AutoPlayer::AutoPlayer(curbside::RoadGraph roads, std::vector<int> levels)
     : roads_(std::move(roads)), levels_(std::move(levels)) {
     if (levels_.empty()) done_ = true;
+}
+
+scenario::Target AutoPlayer::resolve(const std::string& ref) {
+    // A path, a tag or a component type names the same thing while the object trees stay as
+    // they were; a field or a filter reads values, which the revision does not follow.
+    const bool kept = ref.find_first_of(".{") == std::string::npos;
+    const uint64_t revision = engine::Runtime::current()->world().revision();
+    if (kept)
+        if (auto it = resolved_.find(ref); it != resolved_.end() && it->second.first == revision)
+            return it->second.second;
+    scenario::Target target;
+    try {
+        target = scenario::resolve_ref(ref);
+    } catch (const scenario::BadReference&) {
+        target = {};
+    }
+    if (kept) resolved_[ref] = {revision, target};
+    return target;
+}
+
+engine::Object* AutoPlayer::find(const std::string& path) {
+    return resolve(path).as_object();
 }
 
 bool AutoPlayer::answer(const std::string& dialog, const std::string& button, double now) {
@@ -169,7 +183,7 @@ void AutoPlayer::in_level(engine::Runtime& rt) {
         traffic_seen_ = -1;
     }
 
-    auto* timer = scenario::resolve_ref("TimeScript").get<curbside::TimeScript>();
+    auto* timer = resolve("TimeScript").get<curbside::TimeScript>();
     float time_left = timer ? timer->TimerVal : 0;
     if (shown(find("/Canvas/LevelFail"))) {
         finish_level(false, time_left, "failed");

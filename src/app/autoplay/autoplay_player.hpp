@@ -6,10 +6,14 @@
 // It keeps one report per level it plays and stops after the last chosen level or the first
 // one that fails.
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/autoplay/autopilot.hpp"
+#include "app/scenario/scenario_refs.hpp"
 #include "engine/handle.hpp"
 #include "gameplay/road_graph.hpp"
 
@@ -51,6 +55,9 @@ class AutoPlayer {
     // dialog was there.
     bool answer(const std::string& dialog, const std::string& button, double now);
     void collect_traffic(engine::Runtime& rt);
+    // A reference as the scenario language reads it (an empty target for a bad one).
+    scenario::Target resolve(const std::string& ref);
+    engine::Object* find(const std::string& path);
 
     curbside::RoadGraph roads_;
     std::vector<int> levels_;
@@ -77,6 +84,9 @@ class AutoPlayer {
     int collisions_ = 0;
     std::vector<std::pair<engine::ObjectRef, float>> traffic_;  // with its radius
     double traffic_seen_ = -1;
+
+    // What resolve() found, by reference, with the world's revision then.
+    std::unordered_map<std::string, std::pair<uint64_t, scenario::Target>> resolved_;
 };
 
 // The lane the driver keeps to, units right of the road's centre line.
