@@ -1,11 +1,14 @@
 #pragma once
 // The game's sounds, made by the game itself.
 // Needs: nothing but arithmetic; no samples or downloaded assets.
-// Gives: short jingles for the clips the content names (clicks, coin ticks, the level result
-// stingers, three music loops) as 8-bit mono WAV files of at most a few seconds, each well
-// under 50 KB, written by `curbside synth-sounds` into content/audio/<clip>.wav.
-// How: notes are sines with a few harmonics under an attack/decay envelope, hi-hats are
-// seeded noise, so a clip changes only when its recipe does.
+// Gives: the clips the content names - clicks, coin ticks, the level result stingers, the
+// driving effects (engine drones at three pitches, tyre squeal, thud, horn, zone chime,
+// countdown beep) and three music tracks of 64 s - as 8-bit mono WAV files (effects well under
+// 50 KB, a track under 1 MB), written by `curbside synth-sounds` into content/audio/<clip>.wav.
+// How: notes are sines with a few harmonics under an attack/decay envelope, hi-hats and
+// crunches are seeded noise, loops hold whole cycles; the music is a chord progression with a
+// bass, a pad and a motif that is turned over and thinned out from section to section. A clip
+// changes only when its recipe does.
 
 #include <cstdint>
 #include <filesystem>

@@ -66,6 +66,10 @@ void SoundManager_Script::CoinsAddedSound() {
     play_on(kEffects, CoinsAdded);
 }
 
+void SoundManager_Script::playEffect(std::shared_ptr<engine::AudioClip> clip) {
+    play_on(kEffects, std::move(clip));
+}
+
 void SoundManager_Script::levelFail_Or_CompleteSound(std::shared_ptr<engine::AudioClip> clip) {
     play_on(kResult, std::move(clip));
 }

@@ -45,6 +45,9 @@ class SoundManager_Script : public engine::Component {
     void gp_Sound_Resume();  // the clip the music source holds, from its beginning
     void buttonClickSound();
     void CoinsAddedSound();  // each call restarts the tick
+    // A driving cue (a zone's chime, a countdown beep) on the effects source, from its
+    // beginning, at the effects volume.
+    void playEffect(std::shared_ptr<engine::AudioClip> clip);
     void levelFail_Or_CompleteSound(std::shared_ptr<engine::AudioClip> clip);
     void levelFail_Or_CompleteSoundOff();
     void changeVolume();                // effects slider's change handler

@@ -2,8 +2,8 @@
 // Needs: the content folder's road graph file, the WayFinder at `guide`, the live traffic cars,
 // the store.
 // Gives: the HudMap state for the front-ends to draw.
-// How: the roads are the graph's edges, read once at awake; the rest is copied from the scene
-// every frame (a few dozen points).
+// How: the roads are the graph's edges, read once at awake; the traffic cars are found by a walk
+// over the scene once a second and their places copied every frame with the guide's.
 
 #include "gameplay/minimap.hpp"
 
@@ -41,14 +41,21 @@ void Minimap::update() {
     vehicle = finder->vehicle;
     heading = finder->heading;
     wanted = finder->wanted;
+    const double now = engine::runtime().clock().real_time();
+    if (scanned_at_ < 0 || now - scanned_at_ >= 1) {
+        cars_.clear();
+        engine::world().for_each_object([&](engine::Object& o) {
+            if (o.get_component<TrafficAIcar>()) cars_.push_back(o.ref());
+        });
+        scanned_at_ = now;
+    }
     traffic.clear();
-    engine::world().for_each_object([&](engine::Object& o) {
-        if (o.destroy_pending() || !o.active_in_hierarchy()) return;
-        if (o.get_component<TrafficAIcar>()) {
-            glm::vec3 p = o.transform().position();
-            traffic.emplace_back(p.x, p.z);
-        }
-    });
+    for (const engine::ObjectRef& ref : cars_) {
+        engine::Object* o = ref.get();
+        if (!o || o->destroy_pending() || !o->active_in_hierarchy()) continue;
+        glm::vec3 p = o->transform().position();
+        traffic.emplace_back(p.x, p.z);
+    }
 }
 
 static const engine::Register<Minimap> registration("Minimap", [](auto& t) {

@@ -9,6 +9,7 @@
 // then shows no roads.
 
 #include <string>
+#include <vector>
 
 #include "engine/handle.hpp"
 #include "platform/hud_guide.hpp"
@@ -25,6 +26,11 @@ class Minimap : public engine::HudMap {
 
     void awake() override;
     void update() override;
+
+  private:
+    // The traffic cars of the scene, found by a walk once a second of real time.
+    std::vector<engine::ObjectRef> cars_;
+    double scanned_at_ = -1;
 };
 
 }  // namespace curbside

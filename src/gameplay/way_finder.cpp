@@ -2,9 +2,9 @@
 // Needs: the live mission scripts, second-destination triggers and zones of the scene; the
 // level controller (its dialogs); the player's vehicle root.
 // Gives: the target, its distance and bearings, and the wanted set, once a frame.
-// How: one walk over the scene's objects gathers the candidates of each rule of the header in
-// hierarchy order; the first rule with a candidate wins, and within it the nearest to the
-// vehicle is the target.
+// How: the objects that can be candidates are found by a walk over the scene once a second;
+// each frame gathers the candidates of each rule of the header from them in hierarchy order; the
+// first rule with a candidate wins, and within it the nearest to the vehicle is the target.
 
 #include "gameplay/way_finder.hpp"
 
@@ -27,6 +27,8 @@
 namespace curbside {
 
 namespace {
+
+constexpr double kRescanSeconds = 1;
 
 glm::vec2 flat(glm::vec3 v) {
     return {v.x, v.z};
@@ -79,8 +81,20 @@ void WayFinder::update() {
     engine::Object* root = engine::player_vehicle_root();
     std::vector<engine::Object*> walk_to, mall, pick_ups, drop_offs;
     bool cutscene = false;
-    engine::world().for_each_object([&](engine::Object& o) {
-        if (o.destroy_pending() || !o.active_in_hierarchy()) return;
+    const double now = engine::runtime().clock().real_time();
+    if (scanned_at_ < 0 || now - scanned_at_ >= kRescanSeconds) {
+        watched_.clear();
+        engine::world().for_each_object([&](engine::Object& o) {
+            if (o.get_component<custom_script>() || o.get_component<SecondDestinationOBjective>() ||
+                o.get_component<PickDropTrigger>())
+                watched_.push_back(o.ref());
+        });
+        scanned_at_ = now;
+    }
+    for (const engine::ObjectRef& ref : watched_) {
+        engine::Object* live = ref.get();
+        if (!live || live->destroy_pending() || !live->active_in_hierarchy()) continue;
+        engine::Object& o = *live;
         if (auto* m = o.get_component<custom_script>()) {
             engine::Object* mission = m->mall_mission.get();
             if (mission && !mission->active_self() && up(m->joystick_controls))
@@ -95,7 +109,7 @@ void WayFinder::update() {
             if (!z->enter)
                 (z->type == PickDropTrigger::Type::PickUp ? pick_ups : drop_offs).push_back(&o);
         }
-    });
+    }
 
     const std::vector<engine::Object*>* tier = nullptr;
     for (auto* t : {&walk_to, &mall, &pick_ups, &drop_offs})

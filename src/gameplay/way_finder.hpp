@@ -15,6 +15,8 @@
 // Bearings are compass degrees on the map (platform/hud_guide.hpp); `turn`, the target's bearing
 // from the vehicle's heading, is the way the arrow points when the map turns with the car.
 
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 #include "platform/hud_guide.hpp"
@@ -24,6 +26,13 @@ namespace curbside {
 class WayFinder : public engine::HudGuide {
   public:
     void update() override;
+
+  private:
+    // The objects holding a mission script, a second destination or a zone, found by a walk
+    // over the scene once a second of real time (they are scene content; a walk every frame
+    // would cost more than the rest of the frame).
+    std::vector<engine::ObjectRef> watched_;
+    double scanned_at_ = -1;
 };
 
 // Compass degrees of a direction on the map (x right, z up), 0..360.

@@ -32,12 +32,18 @@ TEST(WavBytes, HeaderDescribesEightBitMonoPcmAndSamplesAreCentredAt128) {
     EXPECT_EQ(samples, (std::vector<uint8_t>{128, 255, 1, 255, 1}));  // out of range: clamped
 }
 
-TEST(SynthClips, EveryClipIsShortAudibleAndUnclipped) {
+TEST(SynthClips, EveryClipIsSmallAudibleAndUnclippedAndTheMusicLastsAMinute) {
     std::set<std::string> names;
     for (const auto& clip : tools::synth_clips()) {
         SCOPED_TRACE(clip.name);
         EXPECT_TRUE(names.insert(clip.name).second) << "two clips share the name";
-        EXPECT_LT(tools::wav_bytes(clip.samples, tools::kSynthRate).size(), 50u * 1024);
+        const size_t bytes = tools::wav_bytes(clip.samples, tools::kSynthRate).size();
+        if (clip.name.starts_with("Music_")) {
+            EXPECT_GE(clip.samples.size(), 60u * tools::kSynthRate) << "a track of a minute";
+            EXPECT_LT(bytes, 1024u * 1024);
+        } else {
+            EXPECT_LT(bytes, 50u * 1024);
+        }
         float peak = 0;
         for (float s : clip.samples) peak = std::max(peak, std::abs(s));
         EXPECT_GT(peak, 0.2f);  // can be heard
@@ -47,7 +53,8 @@ TEST(SynthClips, EveryClipIsShortAudibleAndUnclipped) {
         EXPECT_LT(std::abs(clip.samples.back()), 0.05f);
     }
     for (const char* needed : {"Click", "CoinTick", "LevelComplete", "LevelFail", "Music_Menu",
-                               "Music_Gameplay", "Music_Selection"})
+                               "Music_Gameplay", "Music_Selection", "EngineLow", "EngineMid",
+                               "EngineHigh", "TyreSqueal", "Thud", "Horn", "Chime", "Beep"})
         EXPECT_TRUE(names.count(needed)) << needed;
 }
 

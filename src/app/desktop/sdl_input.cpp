@@ -122,6 +122,9 @@ void InputRouter::button(const SDL_ControllerButtonEvent& e) {
         case SDL_CONTROLLER_BUTTON_Y:  // press the focused one, as Return
             hold(Key::Return, PadY, down);
             break;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:  // the horn, as H
+            hold(Key::H, PadShoulder, down);
+            break;
         default:
             break;
     }

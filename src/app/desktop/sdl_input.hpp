@@ -5,7 +5,7 @@
 // the left mouse button and touches (which SDL turns into mouse events) as the pointer with y
 // counted from the bottom edge, game controllers with hot-plug (left stick and d-pad: the
 // arrow keys, the stick also as its travel across; A: Up; the triggers as their travel, the
-// throttle and the brake; Start and B: Escape), and
+// throttle and the brake; Start and B: Escape; the right shoulder: H, the horn), and
 // an Escape press when the window loses focus, since the game pauses on the back key.
 // How: several sources can hold the same key (the keyboard's Up and the controller's A); a
 // key goes down when its first holder presses it and up when its last holder lets go, so the
@@ -59,6 +59,7 @@ class InputRouter {
         TriggerLeft = 1 << 8,
         PadX = 1 << 9,
         PadY = 1 << 10,
+        PadShoulder = 1 << 11,
     };
     void hold(engine::Key key, Holder holder, bool down);
     void release_all();
