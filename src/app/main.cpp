@@ -9,12 +9,13 @@
 
 #include "app/autoplay/autoplay.hpp"
 #include "app/cli/command_line.hpp"
+#include "app/desktop/desktop_settings.hpp"
+#include "app/desktop/window_game.hpp"
 #include "app/headless/content_location.hpp"
 #include "app/headless/data_folder.hpp"
 #include "app/headless/headless_game.hpp"
 #include "app/scenario/scenario_runner.hpp"
 #include "tools/sound_synth.hpp"
-#include "app/desktop/window_game.hpp"
 
 namespace {
 
@@ -53,6 +54,43 @@ bool choose_player_folders(const app::CommandLine& line, app::GameOptions& game)
         game.log_problem = "no home folder (HOME and XDG_STATE_HOME are unset)";
     }
     return true;
+}
+
+// The window as the settings file left it, with what the command line says over it. The
+// settings live with the progress under --data-dir, else in the XDG config folder; when that
+// cannot be used the game plays with the defaults and keeps nothing (a line in the log).
+app::WindowOptions window_from_settings(const app::CommandLine& line, app::GameOptions& game) {
+    app::WindowOptions window;
+    std::optional<std::filesystem::path> folder = line.data_dir;
+    if (!folder) {
+        if (auto config = app::user_folder(app::UserFolder::Config)) {
+            if (std::string why = app::prepare_folder(*config); why.empty())
+                folder = *config;
+            else
+                game.log_lines.push_back("Settings: not kept: " + why);
+        } else {
+            game.log_lines.push_back("Settings: not kept: no home folder");
+        }
+    }
+    app::DesktopSettings settings;
+    if (folder) {
+        window.settings_file = *folder / app::kSettingsFileName;
+        app::LoadedSettings loaded = app::load_settings(*window.settings_file);
+        for (const std::string& problem : loaded.problems) {
+            std::cerr << "curbside: " << problem << "\n";
+            game.log_lines.push_back("Settings: " + problem);
+        }
+        settings = loaded.settings;
+    }
+    window.width = line.width.value_or(settings.width);
+    window.height = line.height.value_or(settings.height);
+    window.x = settings.x;
+    window.y = settings.y;
+    window.fullscreen = line.fullscreen.value_or(settings.fullscreen);
+    window.vsync = settings.vsync;
+    window.quality_level = settings.quality_level;
+    window.antialiasing = settings.antialiasing;
+    return window;
 }
 
 }  // namespace
@@ -123,10 +161,7 @@ int main(int argc, char** argv) {
               << (game.data_dir ? game.data_dir->string() : "memory only") << "; log in "
               << (game.log_dir ? game.log_dir->string() : "no file") << "\n";
     if (line.headless) return app::run_headless(game);
-    app::WindowOptions window;
-    window.width = line.width.value_or(window.width);
-    window.height = line.height.value_or(window.height);
-    window.fullscreen = line.fullscreen.value_or(false);
+    app::WindowOptions window = window_from_settings(line, game);
     window.screenshot = line.screenshot;
     window.screenshot_after = line.screenshot_after;
     return app::run_window(game, window);

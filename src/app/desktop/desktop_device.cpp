@@ -45,20 +45,41 @@ void DesktopDevice::set_fullscreen(bool fullscreen) {
     fullscreen_ = fullscreen;
 }
 
-void DesktopDevice::set_quality_level(int level, bool) {
-    quality_ = std::clamp(level, 0, engine::kHighestQualityLevel);
+void DesktopDevice::set_player_choices(const PlayerChoices& choices) {
+    player_ = choices;
+    if (player_.quality_level)
+        player_.quality_level = std::clamp(*player_.quality_level, 0, engine::kHighestQualityLevel);
+    SDL_RenderSetVSync(renderer_, player_.vsync ? 1 : 0);
+    apply_quality();
+}
+
+void DesktopDevice::apply_quality() {
+    const int level = player_.quality_level.value_or(quality_);
     // Textures made from now on (text labels) are filtered by quality: nearest, linear, best.
-    const char* filter = quality_ <= 1 ? "0" : quality_ <= 3 ? "1" : "2";
+    const char* filter = level <= 1 ? "0" : level <= 3 ? "1" : "2";
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, filter);
+}
+
+void DesktopDevice::set_quality_level(int level, bool apply_expensive_changes) {
+    quality_ = std::clamp(level, 0, engine::kHighestQualityLevel);
+    if (!apply_expensive_changes) player_.quality_level = quality_;  // a settings button
+    apply_quality();
 }
 
 void DesktopDevice::set_vsync_count(int count) {
     vsync_ = std::clamp(count, 0, engine::kHighestVsyncCount);
-    SDL_RenderSetVSync(renderer_, vsync_ > 0 ? 1 : 0);
+    if ((vsync_ > 0) != player_.vsync && !told_vsync_) {
+        told_vsync_ = true;
+        log_(std::string("Vertical sync stays ") + (player_.vsync ? "on" : "off") +
+             ", as the settings file says; the game asked for a count of " +
+             std::to_string(vsync_));
+    }
 }
 
 void DesktopDevice::set_antialiasing(int samples) {
     antialiasing_ = std::max(samples, 0);
+    // The settings buttons set it right after their quality level.
+    if (player_.quality_level) player_.antialiasing = antialiasing_;
 }
 
 bool DesktopDevice::open_url(std::string_view url) {

@@ -10,11 +10,17 @@
 // Anti-aliasing is kept as a setting only (SDL's 2D renderer has no multisampling).
 // Full screen is the player's choice on the desktop (--fullscreen, F11): a phone game asks for it
 // at every start, so the game's requests are what fullscreen() answers but leave the window
-// as it is.
+// as it is. Vertical sync is the player's too (the settings file): the game's quality buttons
+// switch it off on a phone, which on a desktop tears the picture, so vsync_count() answers the
+// game's count while the renderer keeps the player's choice. The quality level a settings
+// button picks (the game's only call that leaves the expensive changes for later; its memory
+// rule applies them at once) is the player's choice, remembered across starts: while there is
+// one, it is what the picture uses, whatever the memory rule asks for later.
 
 #include <SDL.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -34,6 +40,16 @@ class DesktopDevice : public engine::Device {
     DesktopDevice(SDL_Window* window, SDL_Renderer* renderer, LogFn log, uint32_t seed);
 
     void set_video_player(VideoFn player) { video_ = std::move(player); }
+
+    // What the player chose, kept in the settings file.
+    struct PlayerChoices {
+        bool vsync = true;
+        std::optional<int> quality_level;  // none: the game's rule
+        std::optional<int> antialiasing;
+    };
+    // Applies the choices read at start.
+    void set_player_choices(const PlayerChoices& choices);
+    const PlayerChoices& player_choices() const { return player_; }
 
     int system_memory_mb() const override { return SDL_GetSystemRAM(); }
     engine::Resolution display_resolution() const override;
@@ -88,6 +104,10 @@ class DesktopDevice : public engine::Device {
     int vsync_ = 1;
     int antialiasing_ = 0;
     double shake_until_ = 0;  // seconds on seconds_now()'s clock
+    PlayerChoices player_;
+    bool told_vsync_ = false;  // the log has the line about the game's vsync request
+
+    void apply_quality();
 };
 
 }  // namespace app

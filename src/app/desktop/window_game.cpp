@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -19,12 +20,12 @@
 #include "app/desktop/drawing_size.hpp"
 #include "app/desktop/frame_painter.hpp"
 #include "app/desktop/mixer_audio.hpp"
-#include "app/headless/player_files.hpp"
-#include "engine/png_writer.hpp"
 #include "app/desktop/save_notice_banner.hpp"
 #include "app/desktop/sdl_input.hpp"
 #include "app/desktop/text_renderer.hpp"
 #include "app/desktop/window_clip_screen.hpp"
+#include "app/headless/player_files.hpp"
+#include "engine/png_writer.hpp"
 #include "engine/scene_def.hpp"
 #include "engine/ui.hpp"
 
@@ -75,6 +76,48 @@ std::string save_screenshot(SDL_Renderer* renderer, const std::filesystem::path&
     return {};
 }
 
+// Where the window opens: the saved place when some display shows its middle, else centred
+// (a display that is gone, or a resolution that shrank, must not hide the window).
+std::pair<int, int> window_place(const WindowOptions& options) {
+    if (!options.x || !options.y) return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
+    const SDL_Point middle{*options.x + options.width / 2, *options.y + options.height / 2};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&middle, &bounds))
+            return {*options.x, *options.y};
+    }
+    return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
+}
+
+// The window and the player's choices as they are at the end of the run, into the settings
+// file; the size and place are the windowed ones (a full-screen window keeps those it had).
+void keep_settings(SDL_Window* window, const DesktopDevice& device, const WindowOptions& options,
+                   const std::function<void(std::string_view)>& log) {
+    if (!options.settings_file) return;
+    DesktopSettings kept;
+    kept.width = options.width;
+    kept.height = options.height;
+    kept.x = options.x;
+    kept.y = options.y;
+    kept.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!kept.fullscreen && !(SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED)) {
+        int w = 0, h = 0, x = 0, y = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_GetWindowPosition(window, &x, &y);
+        if (w >= 1 && h >= 1 && w <= kLargestWindowSide && h <= kLargestWindowSide) {
+            kept.width = w;
+            kept.height = h;
+        }
+        kept.x = x;
+        kept.y = y;
+    }
+    kept.vsync = device.player_choices().vsync;
+    kept.quality_level = device.player_choices().quality_level;
+    kept.antialiasing = device.player_choices().antialiasing;
+    if (std::string why = save_settings(*options.settings_file, kept); !why.empty())
+        log("Settings: " + why);
+}
+
 }  // namespace
 
 int run_window(const GameOptions& game, const WindowOptions& options) {
@@ -98,14 +141,15 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
 
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    sdl.window = SDL_CreateWindow("Curbside", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(options.width, 1), std::max(options.height, 1), flags);
+    const auto [x, y] = window_place(options);
+    sdl.window = SDL_CreateWindow("Curbside", x, y, std::max(options.width, 1),
+                                  std::max(options.height, 1), flags);
     if (!sdl.window) {
         std::cerr << "curbside: cannot open a window: " << SDL_GetError() << "\n";
         return 1;
     }
-    sdl.renderer =
-        SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    sdl.renderer = SDL_CreateRenderer(
+        sdl.window, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl.renderer) {
         std::cerr << "curbside: cannot draw in the window: " << SDL_GetError() << "\n";
@@ -126,6 +170,7 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
     };
 
     auto device = std::make_shared<DesktopDevice>(sdl.window, sdl.renderer, window_log, game.seed);
+    device->set_player_choices({options.vsync, options.quality_level, options.antialiasing});
     std::shared_ptr<MixerAudio> audio;
     if (sdl.audio) audio = std::make_shared<MixerAudio>(game.content_dir, window_log);
     TextRenderer text(sdl.renderer, kDefaultFont, window_log);
@@ -214,6 +259,7 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
         dt = std::clamp(now - last, 0.0, kLongestFrame);
         last = now;
     }
+    keep_settings(sdl.window, *device, options, window_log);
     return 0;
 }
 

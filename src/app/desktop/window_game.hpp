@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/desktop/desktop_settings.hpp"
 #include "app/headless/headless_game.hpp"
 
 namespace app {
@@ -13,8 +14,14 @@ namespace app {
 struct WindowOptions {
     int width = 1280;  // pixels, landscape
     int height = 720;
+    std::optional<int> x, y;  // screen pixels; none: centred
     // The player's choice (F11 switches it in play); the game's requests do not change it.
     bool fullscreen = false;
+    bool vsync = true;
+    std::optional<int> quality_level, antialiasing;  // the player's, from the settings
+    // Where the window's size, position and full screen, vsync and the quality are kept at
+    // the end of the run; none: nowhere (autoplay, screenshots).
+    std::optional<std::filesystem::path> settings_file;
     // Saves a PNG of the window after `screenshot_after` seconds of play, then quits.
     std::optional<std::filesystem::path> screenshot;
     double screenshot_after = 1;

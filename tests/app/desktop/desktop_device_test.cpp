@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,63 @@ TEST(DesktopDevice, SettingsAreClampedToTheirRanges) {
         EXPECT_EQ(f.device->vsync_count(), c.vsync) << c.asked;
         EXPECT_EQ(f.device->antialiasing(), c.antialiasing) << c.asked;
     }
+}
+
+// The settings buttons' calls in their order: quality without the expensive changes, vertical
+// sync off, anti-aliasing.
+void click_quality_button(engine::Device& device, int level, int antialiasing) {
+    device.set_quality_level(level, false);
+    device.set_vsync_count(0);
+    device.set_antialiasing(antialiasing);
+}
+
+std::string texture_filter() {
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY);
+    return hint ? hint : "";
+}
+
+TEST(DesktopDevice, AQualityButtonIsThePlayersChoiceAndLeavesVerticalSyncOn) {
+    Fixture f;
+    f.device->set_player_choices({true, std::nullopt, std::nullopt});
+    f.device->set_quality_level(5, true);  // the memory rule: not the player's choice
+    EXPECT_FALSE(f.device->player_choices().quality_level);
+    EXPECT_EQ(texture_filter(), "2");
+
+    click_quality_button(*f.device, 1, 0);
+    EXPECT_EQ(f.device->vsync_count(), 0) << "the game's request, answered as asked";
+    EXPECT_TRUE(f.device->player_choices().vsync) << "but the player's vertical sync stays";
+    EXPECT_EQ(f.device->player_choices().quality_level, 1);
+    EXPECT_EQ(f.device->player_choices().antialiasing, 0);
+    EXPECT_EQ(texture_filter(), "0");
+    EXPECT_EQ(std::count_if(f.lines.begin(), f.lines.end(),
+                            [](const std::string& l) { return l.starts_with("Vertical sync"); }),
+              1);
+
+    // A later memory rule (the menu scene started again) does not undo the choice.
+    f.device->set_quality_level(3, true);
+    EXPECT_EQ(f.device->quality_level(), 3);
+    EXPECT_EQ(f.device->player_choices().quality_level, 1);
+    EXPECT_EQ(texture_filter(), "0");
+
+    click_quality_button(*f.device, 5, 1);
+    EXPECT_EQ(f.device->player_choices().quality_level, 5);
+    EXPECT_EQ(f.device->player_choices().antialiasing, 1);
+    EXPECT_EQ(texture_filter(), "2");
+}
+
+TEST(DesktopDevice, TheRememberedQualityIsUsedFromTheStart) {
+    Fixture f;
+    f.device->set_player_choices({false, 1, 0});
+    f.device->set_quality_level(5, true);
+    EXPECT_EQ(texture_filter(), "0");
+    EXPECT_FALSE(f.device->player_choices().vsync);
+    f.device->set_vsync_count(1);  // the game's request against the player's "off": said once
+    f.device->set_vsync_count(2);
+    EXPECT_EQ(f.device->vsync_count(), 2);
+    EXPECT_FALSE(f.device->player_choices().vsync);
+    EXPECT_EQ(std::count_if(f.lines.begin(), f.lines.end(),
+                            [](const std::string& l) { return l.starts_with("Vertical sync"); }),
+              1);
 }
 
 TEST(DesktopDevice, RenderResolutionIsWhatTheGameDrawsAt) {

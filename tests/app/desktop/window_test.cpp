@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/desktop/desktop_settings.hpp"
 #include "engine/png_reading.hpp"
 #include "test_folder.hpp"
 
@@ -80,6 +81,24 @@ std::vector<std::string> window_run(const fs::path& shot) {
             "0.2",
             "--quit-after",
             "30"};
+}
+
+// The program under a virtual 1024 x 768 screen with the test scene and `extra` options.
+std::vector<std::string> window_with(const fs::path& data, std::vector<std::string> extra) {
+    std::string display = std::to_string(100 + getpid() % 5000);
+    std::vector<std::string> args = {"xvfb-run",
+                                     "-a",
+                                     "-n",
+                                     display,
+                                     "-s",
+                                     "-screen 0 1024x768x24",
+                                     CURBSIDE_BINARY,
+                                     "--content",
+                                     std::string(CURBSIDE_SOURCE_DIR) + "/tests/app/content/window",
+                                     "--data-dir",
+                                     data.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
 }
 
 class Window : public ::testing::Test {
@@ -182,6 +201,45 @@ TEST(WindowErrors, ScreenshotThatCannotBeSavedFailsTheRun) {
     EXPECT_EQ(run(window_run(shot)), 1);
     EXPECT_FALSE(fs::exists(shot));
     fs::remove_all(scratch());
+}
+
+}  // namespace
+
+namespace {
+
+// The window's size and full screen are kept in the settings file at the end of a run and are
+// what the next start opens with; the command line's options win over them for their run.
+TEST(WindowSettings, SizeAndFullScreenAreRememberedAcrossStarts) {
+    if (!on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian: xvfb)";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    quiet_leak_checks_of_system_libraries();
+    test_folder::Scratch scratch("window_settings");
+    const fs::path data = scratch.path() / "data";
+    const fs::path settings = data / app::kSettingsFileName;
+
+    ASSERT_EQ(run(window_with(data, {"--width", "500", "--height", "300", "--quit-after", "0.3"})),
+              0);
+    app::LoadedSettings kept = app::load_settings(settings);
+    EXPECT_TRUE(kept.problems.empty());
+    EXPECT_EQ(kept.settings.width, 500);
+    EXPECT_EQ(kept.settings.height, 300);
+    EXPECT_FALSE(kept.settings.fullscreen);
+    EXPECT_TRUE(kept.settings.vsync);
+
+    const fs::path shot = scratch.path() / "shot.png";
+    auto picture_size = [&](std::vector<std::string> extra) {
+        extra.insert(extra.end(), {"--screenshot", shot.string(), "--after", "0.2"});
+        EXPECT_EQ(run(window_with(data, extra)), 0);
+        png_test::Picture pic = png_test::read(shot);
+        return std::pair{pic.width, pic.height};
+    };
+    EXPECT_EQ(picture_size({}), (std::pair{500, 300})) << "the remembered size";
+    EXPECT_EQ(picture_size({"--width", "400"}), (std::pair{400, 300})) << "the option wins";
+
+    kept.settings.fullscreen = true;
+    ASSERT_EQ(app::save_settings(settings, kept.settings), "");
+    EXPECT_EQ(picture_size({}), (std::pair{1024, 768})) << "remembered full screen";
+    EXPECT_EQ(picture_size({"-w"}), (std::pair{500, 300})) << "--windowed wins";
 }
 
 }  // namespace
