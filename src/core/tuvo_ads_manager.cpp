@@ -96,6 +96,8 @@ static const engine::Register<TuvoAdsManager> registration("TuvoAdsManager", [](
     t.static_op("ShowInterstitialAd", &TuvoAdsManager::ShowInterstitialAd);
     t.static_op("ShowRewardedAd", &rewarded_from_script);
     t.static_op("log", &log_from_script);
+    // A fake provider a test put behind the facade does not outlive its run.
+    t.reset_each_run([] { TuvoAdsManager::setProviderLookup(nullptr); });
 });
 
 }  // namespace curbside

@@ -10,6 +10,8 @@
 //   onDestroy    when destroyed (only if awake ran)
 // A component whose object is marked for destruction gets no further calls but onDisable and
 // onDestroy.
+// A new component class is registered next to it (engine/reflection.hpp), and so is every
+// class-wide member it has: one registered nowhere would carry its value into the next run.
 
 #include <memory>
 

@@ -480,9 +480,16 @@ size_t PhysicsWorld::body_count() const {
     return static_cast<size_t>(impl_->world.GetBodyCount());
 }
 
+namespace {
+uint64_t g_next_physics_id = 1;
+}
+
 uint64_t next_physics_id() {
-    static uint64_t next = 1;
-    return next++;
+    return g_next_physics_id++;
+}
+
+void reset_physics_ids() {
+    g_next_physics_id = 1;
 }
 
 }  // namespace engine

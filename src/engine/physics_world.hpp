@@ -40,7 +40,9 @@ class PhysicsWorld final : public PhysicsStepper {
     std::unique_ptr<Impl> impl_;
 };
 
-// Ids that order colliders and bodies: increasing in creation order, never reused.
+// Ids that order colliders and bodies: increasing in creation order, never reused within a
+// run; every run starts them again (registered with Rigidbody).
 uint64_t next_physics_id();
+void reset_physics_ids();  // ids start again from 1: only between runs
 
 }  // namespace engine

@@ -50,8 +50,10 @@ const TypeInfo* TypeRegistry::find(std::type_index type) const {
 }
 
 void TypeRegistry::reset_statics() const {
-    for (auto& [name, info] : by_name_)
+    for (auto& [name, info] : by_name_) {
         for (auto& s : info.statics) s.reset();
+        for (auto& reset : info.resets) reset();
+    }
 }
 
 const TypeInfo* registered_type(std::type_index t) {

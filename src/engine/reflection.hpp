@@ -12,6 +12,12 @@
 // The scene loader builds components from it, widgets call operations through it and the
 // scenario runner reads, writes and calls with it. Class-wide members are snapshotted when they
 // register and put back at the start of every run, so a run starts as a new process would.
+//
+// The rule for a newcomer: every class-wide (static) member of a class is registered next to
+// that class, in its registration: a member scripts may read with t.static_member (or
+// t.static_constant), any other class-wide state (a counter, a test hook) with
+// t.reset_each_run. A class-wide member registered nowhere keeps its value from one run into
+// the next, which no new process would.
 
 #include <functional>
 #include <map>
@@ -58,6 +64,7 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
     std::vector<StaticInfo> statics;
+    std::vector<std::function<void()>> resets;  // class-wide state no script reads
 
     const FieldInfo* field(std::string_view n) const;
     const OpInfo* op(std::string_view n) const;
@@ -288,6 +295,13 @@ class TypeBuilder {
                                  [member] { return Traits<M>::to(*member); },
                                  [member](const Value& v) { *member = Traits<M>::from(v); },
                                  [member, initial] { *member = initial; }});
+        return *this;
+    }
+
+    // Class-wide state that is no member a script reads (an id counter, a test hook): `reset`
+    // puts it back at the start of every run, with the class-wide members.
+    TypeBuilder& reset_each_run(std::function<void()> reset) {
+        info_.resets.push_back(std::move(reset));
         return *this;
     }
 

@@ -34,6 +34,8 @@ void Rigidbody::describe(TypeBuilder<Rigidbody>& t) {
     t.field("velocity", &Rigidbody::velocity_);  // run-time state, y always 0
     t.field("angular_velocity", &Rigidbody::angular_velocity_);
     t.op("speed", &Rigidbody::speed);
+    // The id counter of bodies and colliders: a relaunched run numbers them as the first did.
+    t.reset_each_run(&reset_physics_ids);
 }
 
 static const Register<Rigidbody> registration("Rigidbody", &Rigidbody::describe);

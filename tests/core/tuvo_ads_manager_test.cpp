@@ -194,5 +194,20 @@ TEST_F(TuvoAdsManagerTest, ProviderIsLookedUpAfreshOnEveryCall) {
               (Lines{"Tuvo Plugin::HideBanner Called", "provider: HideBannerAd"}));
 }
 
+TEST(TuvoAdsManagerRuns, AFakeProviderDoesNotOutliveItsRun) {
+    FakeProvider fake;
+    {
+        engine::Runtime first{engine::RunConfig{}};
+        g_fake = &fake;
+        TuvoAdsManager::setProviderLookup([]() -> AdProvider* { return g_fake; });
+    }
+    engine::Runtime next{engine::RunConfig{}};
+    next.log().clear();
+    TuvoAdsManager::HideBannerAd();
+    EXPECT_EQ(next.log().lines(), (Lines{"Tuvo Plugin::HideBanner Called"}));
+    TuvoAdsManager::setProviderLookup(nullptr);
+    g_fake = nullptr;
+}
+
 }  // namespace
 }  // namespace curbside

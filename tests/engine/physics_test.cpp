@@ -346,5 +346,18 @@ TEST_F(Physics, CollidersJoinTheNearestBodyAboveThem) {
     EXPECT_EQ(physics->body_count(), 0u);
 }
 
+// A run numbers its bodies and colliders as the first run of the process did, so that a
+// relaunch plays as a fresh start would.
+TEST(PhysicsIds, EveryRunNumbersBodiesAndCollidersFromTheStart) {
+    auto first_ids = [] {
+        Runtime rt{RunConfig{}};
+        auto body = std::make_shared<Rigidbody>();
+        auto box = std::make_shared<BoxCollider>();
+        return std::pair{body->stable_id(), box->stable_id()};
+    };
+    const auto first_run = first_ids();
+    EXPECT_EQ(first_ids(), first_run);
+}
+
 }  // namespace
 }  // namespace engine
