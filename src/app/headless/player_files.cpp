@@ -39,7 +39,9 @@ engine::StoreLog PlayerFiles::store_log() {
     return [this](std::string_view line) {
         write_log(line);
         const bool in_memory = line.find("kept in memory only") != std::string_view::npos;
-        const bool write_failed = line.starts_with("Store: could not");
+        // A read that failed is a line for the log; the progress is still kept.
+        const bool write_failed =
+            line.starts_with("Store: could not") && !line.starts_with("Store: could not read");
         std::string_view why = line;
         if (why.starts_with("Store: ")) why.remove_prefix(7);
         if (in_memory || write_failed)
