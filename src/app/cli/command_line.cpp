@@ -103,7 +103,8 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     bool fullscreen = false, windowed = false, autoplay_headless = false;
     double quit_after = 0;
     cli.add_option("--content", content, "folder of the game's content");
-    cli.add_option("--data-dir", data_dir, "folder of the saved progress and the log file");
+    cli.add_option("--data-dir", data_dir,
+                   "folder of the saved progress, the log and the settings");
     cli.add_option("--seed", seed, "seed of the random number generator")->check(whole_number());
     cli.add_flag("--skip-splash", line.skip_splash, "start at the menu");
     cli.add_flag("--headless", line.headless, "run without a window");
