@@ -108,6 +108,11 @@ void UiPainter::draw_object(engine::Runtime& rt, engine::Object& o, float scale,
     if (!screen_rect) return;
     const auto* button = o.get_component<engine::Button>();
     SDL_FRect r = squeeze.apply(window_rect(*screen_rect, window_h));
+    // A widget's own scale (a pulse, a tween) grows it and its children about its centre.
+    if (const float grow = o.transform().local_scale().x; grow > 0 && grow != 1) {
+        squeeze = squeeze.then_about(r.x + r.w / 2, r.y + r.h / 2, grow);
+        r = squeeze.apply(window_rect(*screen_rect, window_h));
+    }
     if (button && button == pressed_) {
         squeeze = squeeze.then_about(r.x + r.w / 2, r.y + r.h / 2, kPressedScale);
         r = squeeze.apply(window_rect(*screen_rect, window_h));

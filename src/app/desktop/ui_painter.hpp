@@ -7,8 +7,9 @@
 // the sprite's icon, the filled fraction), its Slider (track, fill and handle) and its Text,
 // made smaller where it would not fit its box, and the HUD's way-finding parts (hud_painter.hpp).
 // The on-screen driving controls show only while the pointer is the device in use, solid while
-// held; pointer driving shows its stick under the finger. A
-// button that is not interactable is drawn dimmed; one held down by the pointer shrinks to 95 %. A
+// held; pointer driving shows its stick under the finger. A button that is not interactable is
+// drawn dimmed; one held down by the pointer shrinks to 95 %; a widget whose own local scale is
+// not 1 (a pulse, a tween) is drawn that much larger about its centre. A
 // backdrop that fills the safe area fills the whole window (the banners are drawn over it). Modal
 // dialogs: the waiting ones are not drawn; the shown one comes last, over the dimmed screen, easing
 // in over kEaseSeconds of real time. The keyboard focus is a thick ring, dark outside and light
