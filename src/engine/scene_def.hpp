@@ -20,6 +20,10 @@ struct FieldInfo;
 // Bad content: the message names the file, the object path and the field.
 struct LoadError : std::runtime_error {
     using std::runtime_error::runtime_error;
+    // "<file>: <object path>: <field>: <reason>"; the path "/" for the file's root, no field
+    // part when the field is empty.
+    static LoadError at(const std::string& file, const std::string& path, const std::string& field,
+                        const std::string& reason);
 };
 
 // One prefab expansion (or the scene itself, when null): references resolve inside it.

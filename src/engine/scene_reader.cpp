@@ -1,13 +1,12 @@
-// Scene files.
-// Needs: the type registry (components and their fields), the run's assets, the world.
-// Gives: checked definitions (unknown component, unknown field, wrong value type, malformed
-// file: a LoadError naming file, object path and field), then unborn objects whose references
-// resolve inside their scope (the scene, or one prefab expansion).
+// Scene and prefab files read into checked definitions.
+// Needs: the type registry (components and their fields), the run's assets.
+// Gives: definitions in which every component type and field is known and every value of its
+// field's type (unknown component, unknown field, wrong value type, malformed file: a LoadError
+// naming file, object path and field).
 // How: a recursive reader with a depth limit; a prefab expands into a copy of its definition
-// with a fresh scope; building runs twice over the tree: make objects and components, then set
-// fields once every object of the tree exists.
+// with a fresh scope, so that its references resolve inside the copy.
 
-#include "engine/scene_loader.hpp"
+#include "engine/scene_reader.hpp"
 
 #include <algorithm>
 #include <map>
@@ -16,12 +15,17 @@
 #include "engine/assets.hpp"
 #include "engine/file_text.hpp"
 #include "engine/reflection.hpp"
-#include "engine/runtime.hpp"
 #include "engine/tree_walk.hpp"
 #include "engine/value_json.hpp"
-#include "engine/world.hpp"
 
 namespace engine {
+
+LoadError LoadError::at(const std::string& file, const std::string& path, const std::string& field,
+                        const std::string& reason) {
+    std::string s = file + ": " + (path.empty() ? "/" : path);
+    if (!field.empty()) s += ": " + field;
+    return LoadError(s + ": " + reason);
+}
 
 namespace {
 
@@ -32,15 +36,9 @@ constexpr int kMaxDepth = 64;  // levels of objects below a root, prefab expansi
 // gigabytes before they are refused.
 constexpr size_t kMaxObjects = 500'000;
 
-std::string where(const std::string& file, const std::string& path, const std::string& field) {
-    std::string s = file + ": " + (path.empty() ? "/" : path);
-    if (!field.empty()) s += ": " + field;
-    return s;
-}
-
 [[noreturn]] void fail(const std::string& file, const std::string& path, const std::string& field,
                        const std::string& reason) {
-    throw LoadError(where(file, path, field) + ": " + reason);
+    throw LoadError::at(file, path, field, reason);
 }
 
 // Arrays and objects nested in a file, counted while parsing, so that a hostile file is refused
@@ -351,125 +349,6 @@ ObjectDef read_prefab_file(const std::filesystem::path& file, Assets& assets) {
     ObjectDef def = reader.object(j, "", 0, scope);
     def.scope_roots.push_back(scope);
     return def;
-}
-
-// --- building --------------------------------------------------------------------------------
-
-namespace {
-
-class Builder {
-  public:
-    Builder(World& world, Assets& assets) : world_(world), assets_(assets) {}
-
-    // `parent_path` is the parent's path in the scene (empty for a root): the objects are built
-    // under a holder, so their own path() would name it in messages.
-    std::shared_ptr<Object> make(const ObjectDef& def, Object* parent,
-                                 const std::string& parent_path = "") {
-        const std::string path = parent_path + "/" + def.name;
-        auto o = world_.create_unborn(def.name);
-        for (auto& scope : def.scope_roots) scope_roots_[scope.get()] = o.get();
-        o->set_tag(def.tag);
-        o->set_active(def.active);
-        o->transform().set_local_position(def.position);
-        o->transform().set_local_euler_angles(def.rotation);
-        o->transform().set_local_scale(def.scale);
-        world_.attach_unborn(o, parent);
-        for (auto& c : def.components) {
-            auto made = c.type->create();
-            made->set_enabled(c.enabled);
-            Component& comp = o->add_component(made);
-            pending_.push_back({&c, &comp, path});
-        }
-        for (auto& child : def.children) make(child, o.get(), path);
-        return o;
-    }
-
-    void set_fields(const std::vector<Object*>& scene_roots) {
-        JsonResolver r;
-        r.asset = [this](std::string_view kind, const std::string& name) {
-            return assets_.find(kind, name);
-        };
-        for (auto& p : pending_) {
-            for (auto& f : p.def->fields) {
-                r.object = [&](const std::string& path) -> Object* {
-                    return resolve(path, f.scope ? scope_roots_[f.scope.get()] : nullptr,
-                                   scene_roots);
-                };
-                try {
-                    f.field->set(*p.component, value_from_json(f.value, f.field->type, r));
-                } catch (const std::runtime_error& e) {
-                    fail(f.file, p.path, p.def->type->name + "." + f.field->name, e.what());
-                }
-            }
-        }
-    }
-
-  private:
-    static Object* resolve(const std::string& path, Object* scope_root,
-                           const std::vector<Object*>& scene_roots) {
-        std::stringstream parts(path);
-        std::string part;
-        std::getline(parts, part, '/');  // the empty part before the leading slash
-        Object* at = scope_root;
-        bool first = true;
-        while (std::getline(parts, part, '/')) {
-            if (part.empty()) continue;
-            if (!at && first) {
-                for (Object* r : scene_roots)
-                    if (r->name() == part) {
-                        at = r;
-                        break;
-                    }
-            } else {
-                at = at ? at->find_child(part) : nullptr;
-            }
-            first = false;
-            if (!at) return nullptr;
-        }
-        return at;
-    }
-
-    struct Pending {
-        const ComponentDef* def;
-        Component* component;
-        std::string path;
-    };
-    World& world_;
-    Assets& assets_;
-    std::map<Scope*, Object*> scope_roots_;
-    std::vector<Pending> pending_;
-};
-
-}  // namespace
-
-std::vector<std::shared_ptr<Object>> build_scene(World& world, Assets& assets,
-                                                 const SceneDef& scene) {
-    // The new roots are built under a holder, so that nothing joins the active scene until
-    // every reference resolved.
-    auto holder = world.create_unborn("<loading>");
-    Builder builder(world, assets);
-    std::vector<std::shared_ptr<Object>> roots;
-    std::vector<Object*> raw;
-    for (auto& def : scene.roots) {
-        roots.push_back(builder.make(def, holder.get()));
-        raw.push_back(roots.back().get());
-    }
-    builder.set_fields(raw);
-    for (auto& r : roots) world.detach_unborn(*r);
-    return roots;
-}
-
-Object& instantiate(const Prefab& prefab, glm::vec3 position, glm::quat rotation, Object* parent) {
-    Runtime& rt = runtime();
-    auto holder = rt.world().create_unborn("<instantiating>");
-    Builder builder(rt.world(), rt.assets());
-    auto root = builder.make(*prefab.root, holder.get());
-    builder.set_fields({});
-    rt.world().attach_unborn(root, parent);
-    root->transform().set_position(position);
-    root->transform().set_rotation(rotation);
-    rt.world().bring_to_life(*root);
-    return *root;
 }
 
 }  // namespace engine
