@@ -250,12 +250,21 @@ void AutoPlayer::drive(engine::Runtime& rt) {
         zone = nullptr;
         float best = INFINITY;
         glm::vec2 at = flat(root->transform().position());
-        rt.world().for_each_object([&](engine::Object& o) {
-            auto* t = o.get_component<curbside::PickDropTrigger>();
-            if (!t || t->enter || !o.active_in_hierarchy()) return;
-            float d = glm::distance(at, flat(o.transform().position()));
-            if (d < best) best = d, zone = &o;
-        });
+        const uint64_t revision = rt.world().revision();
+        if (!zones_known_ || revision != zones_revision_) {
+            zones_.clear();
+            rt.world().for_each_object([&](engine::Object& o) {
+                if (auto* t = o.get_component<curbside::PickDropTrigger>())
+                    zones_.emplace_back(&o, t);
+            });
+            zones_revision_ = revision;
+            zones_known_ = true;
+        }
+        for (auto [o, t] : zones_) {
+            if (t->enter || !o->active_in_hierarchy()) continue;
+            float d = glm::distance(at, flat(o->transform().position()));
+            if (d < best) best = d, zone = o;
+        }
         zone_ = zone ? zone->ref() : engine::ObjectRef();
         last_plan_ = -1;
     }

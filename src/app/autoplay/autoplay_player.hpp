@@ -21,6 +21,10 @@ namespace engine {
 class Runtime;
 }  // namespace engine
 
+namespace curbside {
+class PickDropTrigger;
+}
+
 namespace app {
 
 struct LevelReport {
@@ -85,6 +89,10 @@ class AutoPlayer {
     std::vector<std::pair<engine::ObjectRef, float>> traffic_;  // with its radius
     double traffic_seen_ = -1;
 
+    // Every zone of the scene, listed again when the world's revision moves.
+    std::vector<std::pair<engine::Object*, curbside::PickDropTrigger*>> zones_;
+    uint64_t zones_revision_ = 0;
+    bool zones_known_ = false;
     // What resolve() found, by reference, with the world's revision then.
     std::unordered_map<std::string, std::pair<uint64_t, scenario::Target>> resolved_;
 };
