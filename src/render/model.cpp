@@ -13,6 +13,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <system_error>
+#include <utility>
 
 namespace render {
 
@@ -181,6 +182,25 @@ glm::mat4 local_matrix(const tinygltf::Node& n) {
     return m;
 }
 
+// glTF is right-handed: a model's +X is its left when it faces +Z. The engine's world is
+// left-handed (x east, z north, y up), where +X is the right of whatever faces +Z. Mirroring x
+// keeps up and front and makes a model look as it did in the editor: signs read forwards and a
+// wheel named left is on the left. Normals mirror with the positions; each triangle's winding is
+// reversed so that it still turns the same way about its normal; node matrices become S M S.
+void to_left_handed(Model& model) {
+    for (auto& mesh : model.meshes)
+        for (auto& p : mesh) {
+            for (auto& v : p.vertices) {
+                v.position.x = -v.position.x;
+                v.normal.x = -v.normal.x;
+            }
+            for (size_t i = 0; i + 2 < p.indices.size(); i += 3)
+                std::swap(p.indices[i + 1], p.indices[i + 2]);
+        }
+    const glm::mat4 mirror = glm::scale(glm::mat4(1.0f), {-1, 1, 1});
+    for (auto& node : model.nodes) node.local = mirror * node.local * mirror;
+}
+
 Model convert(const tinygltf::Model& m) {
     Model out;
     for (const auto& image : m.images) {
@@ -244,6 +264,8 @@ Model convert(const tinygltf::Model& m) {
         for (int c : n.children) visit(c, me);
     };
     for (int r : roots) visit(r, -1);
+
+    to_left_handed(out);
 
     bool any = false;
     for (size_t i = 0; i < out.nodes.size(); ++i) {

@@ -3,7 +3,9 @@
 // tests check content without a context.
 // Needs: a .glb file under the content folder (docs/art.md: metres, +Y up, front +Z, normals on
 // every mesh, named wheel and light nodes).
-// Gives: the node tree (names, parent, local matrix, the mesh each draws), the meshes as
+// Gives, mirrored from glTF's right-handed axes into the engine's left-handed world (x east,
+// z north, y up; the file's +X, its left, becomes -X):
+// the node tree (names, parent, local matrix, the mesh each draws), the meshes as
 // indexed triangle lists with position, normal and texture coordinate, the materials (base
 // colour factor and texture, emissive factor, blending) and the decoded images; or one error
 // line naming the file and what is wrong with it (missing, corrupt, a mesh without normals, a

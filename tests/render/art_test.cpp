@@ -109,9 +109,10 @@ TEST(Art, VehiclesHaveWheelsAndLampsAtTheirEnds) {
             wheel[i] = m.find_node(names[i]);
             ASSERT_GE(wheel[i], 0) << names[i];
         }
-        // Front wheels ahead (+Z) of the rear ones; left (+X) wheels not right of the others.
+        // Front wheels ahead (+Z) of the rear ones; left wheels not right of the others: in the
+        // engine's left-handed world, as loaded, the right of a vehicle facing +Z is +X.
         EXPECT_GT(node_origin(m, wheel[0]).z, node_origin(m, wheel[2]).z);
-        EXPECT_GE(node_origin(m, wheel[0]).x, node_origin(m, wheel[1]).x);
+        EXPECT_LE(node_origin(m, wheel[0]).x, node_origin(m, wheel[1]).x);
         EXPECT_GT(node_origin(m, wheel[0]).y, 0.1f)
             << "a wheel pivots at its centre, not the ground";
         const int head = m.find_node("Headlights"), brake = m.find_node("BrakeLights");

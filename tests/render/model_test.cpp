@@ -111,14 +111,15 @@ TEST_F(ModelFiles, GoodModelGivesItsTreeMaterialsAndBounds) {
     const int wheel = m.find_node("Wheel_FL");
     ASSERT_EQ(wheel, 1);
     EXPECT_EQ(m.nodes[1].parent, 0);
-    EXPECT_EQ(m.model_matrix(wheel)[3], glm::vec4(1, 0, 2, 1));
+    // The file's +X is mirrored into the engine's left-handed world.
+    EXPECT_EQ(m.model_matrix(wheel)[3], glm::vec4(-1, 0, 2, 1));
     ASSERT_EQ(m.meshes.size(), 1u);
     EXPECT_EQ(m.meshes[0][0].indices.size(), 3u);
     EXPECT_EQ(m.meshes[0][0].vertices[1].normal, glm::vec3(0, 0, 1));
     EXPECT_FLOAT_EQ(m.materials[0].base_color.g, 0.8f);
     // The wheel's triangle, moved by its node, widens the bounds.
-    EXPECT_EQ(m.lo, glm::vec3(0, 0, 0));
-    EXPECT_EQ(m.hi, glm::vec3(2, 1, 2));
+    EXPECT_EQ(m.lo, glm::vec3(-2, 0, 0));
+    EXPECT_EQ(m.hi, glm::vec3(0, 1, 2));
     EXPECT_GT(m.bytes(), 0u);
 }
 

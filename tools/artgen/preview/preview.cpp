@@ -124,6 +124,10 @@ int write(const Canvas& cv, const std::string& out) {
 
 }  // namespace
 
+// The loader hands models over in the engine's left-handed world; a right-handed camera sees
+// that world mirrored, so the picture is flipped back across.
+const glm::mat4 kMirrorX = glm::scale(glm::mat4(1.0f), {-1, 1, 1});
+
 // A scene as the game loads it: every object with a MeshRenderer outside the level's own
 // zones and the UI, seen from `eye` towards `target`.
 int scene_view(const std::string& content, const std::string& out, const std::string& scene, int w,
@@ -161,7 +165,7 @@ int scene_view(const std::string& content, const std::string& out, const std::st
     Canvas cv(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) cv.rgb[size_t(y) * w + x] = glm::vec3(0.45f, 0.62f, 0.85f);
-    const glm::mat4 vp = glm::perspective(glm::radians(50.0f), float(w) / h, 0.5f, 2000.0f) *
+    const glm::mat4 vp = kMirrorX * glm::perspective(glm::radians(50.0f), float(w) / h, 0.5f, 2000.0f) *
                          glm::lookAt(eye, target, glm::vec3(0, 1, 0));
     for (bool translucent : {false, true})
         for (const auto& i : items) draw(cv, 0, 0, w, h, *i.model, i.place, vp, translucent);
@@ -213,7 +217,7 @@ int main(int argc, char** argv) {
                       std::sin(glm::radians(pitch)),
                       std::cos(glm::radians(yaw)) * std::cos(glm::radians(pitch)));
         float dist = radius / std::sin(glm::radians(17.0f));
-        glm::mat4 vp = glm::perspective(glm::radians(36.0f), 1.0f, 0.1f, dist * 4) *
+        glm::mat4 vp = kMirrorX * glm::perspective(glm::radians(36.0f), 1.0f, 0.1f, dist * 4) *
                        glm::lookAt(centre + dir * dist, centre, glm::vec3(0, 1, 0));
         int ox = int(f % cols) * cell, oy = int(f / cols) * cell;
         draw(cv, ox, oy, cell, cell, m, glm::mat4(1.0f), vp, false);
