@@ -6,15 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <glm/trigonometric.hpp>
 
 #include "render/model.hpp"
 
@@ -138,6 +142,68 @@ TEST(Art, AModelFromElsewhereLoadsWithItsNodeTransforms) {
     EXPECT_NEAR(forward.z, 1.0f, 1e-4f);
     EXPECT_NEAR(m.lo.y, 0.0f, 1e-4f);
     EXPECT_NEAR(m.hi.y, 1.29f, 0.01f);
+}
+
+// The paved junctions leave every road that meets them open: no sidewalk or kerb (anything
+// raised above the asphalt) stands in the mouth of a road that roads.json joins there. A junction
+// turned the wrong way, or a model mirrored, puts a kerb across the road.
+TEST(Art, JunctionsAreOpenWhereTheirRoadsLeave) {
+    std::ifstream roads_in(kContent / "roads.json");
+    const auto roads = nlohmann::json::parse(roads_in);
+    std::map<std::string, glm::vec2> at;
+    for (const auto& n : roads["nodes"])
+        at[n["id"]] = {n["at"][0].get<float>(), n["at"][1].get<float>()};
+    std::map<std::pair<float, float>, std::vector<glm::vec2>> open;  // node -> directions out
+    for (const auto& e : roads["edges"]) {
+        const glm::vec2 a = at[e[0]], b = at[e[1]];
+        open[{a.x, a.y}].push_back(glm::normalize(b - a));
+        open[{b.x, b.y}].push_back(glm::normalize(a - b));
+    }
+    std::ifstream streets_in(kContent / "prefabs/streets.json");
+    const auto streets = nlohmann::json::parse(streets_in);
+    int checked = 0;
+    for (const auto& group : streets["children"]) {
+        if (group["name"] != "Junctions") continue;
+        for (const auto& j : group["children"]) {
+            SCOPED_TRACE(j["name"].get<std::string>());
+            const glm::vec2 centre{j["position"][0].get<float>(), j["position"][2].get<float>()};
+            const float yaw =
+                j.contains("rotation") ? glm::radians(j["rotation"][1].get<float>()) : 0.0f;
+            const ModelLoad load =
+                load_model(kContent, j["components"][0]["model"].get<std::string>());
+            ASSERT_TRUE(load.model) << load.error;
+            const Model& m = *load.model;
+            ASSERT_TRUE(open.count({centre.x, centre.y}))
+                << "a junction where roads.json has no node";
+            for (size_t n = 0; n < m.nodes.size(); ++n) {
+                if (m.nodes[n].mesh < 0) continue;
+                const glm::mat4 world = m.model_matrix(static_cast<int>(n));
+                for (const auto& p : m.meshes[static_cast<size_t>(m.nodes[n].mesh)])
+                    for (size_t t = 0; t + 2 < p.indices.size(); t += 3) {
+                        // A triangle's centre: a kerb's corners may all lie outside the mouth
+                        // that its faces span.
+                        glm::vec3 w(0);
+                        for (size_t k = 0; k < 3; ++k)
+                            w += glm::vec3(world *
+                                           glm::vec4(p.vertices[p.indices[t + k]].position, 1)) /
+                                 3.0f;
+                        if (w.y < 0.1f) continue;  // asphalt and paint
+                        // The engine's turn about y: +Z goes to (sin, cos), +X to (cos, -sin).
+                        const glm::vec2 q{w.x * std::cos(yaw) + w.z * std::sin(yaw),
+                                          -w.x * std::sin(yaw) + w.z * std::cos(yaw)};
+                        for (const glm::vec2 d : open[{centre.x, centre.y}]) {
+                            const float along = glm::dot(q, d),
+                                        across = std::abs(d.x * q.y - d.y * q.x);
+                            ASSERT_FALSE(along > 3.0f && across < 5.5f)
+                                << "something raised at (" << q.x << ", " << q.y
+                                << ") across the road towards (" << d.x << ", " << d.y << ")";
+                        }
+                    }
+            }
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, static_cast<int>(roads["nodes"].size()));
 }
 
 // Width and height of a PNG from its header, or 0 x 0 when it is not one.

@@ -62,8 +62,8 @@ std::string id(Point p) {
     return out;
 }
 
-// The junction model and its turn for the roads leaving a node. The tee's closed side is its
-// +X, the corner's +X and +Z; a turn of `yaw` degrees takes +Z to (sin, cos) and +X to
+// The junction model and its turn for the roads leaving a node. As loaded, the tee's closed
+// side is its +X, the corner's +X and +Z; a turn of `yaw` degrees takes +Z to (sin, cos) and +X to
 // (cos, -sin), as the engine's transforms do.
 std::pair<std::string, float> junction_for(int roads, bool centre) {
     const int closed = ~roads & 15;
@@ -155,13 +155,14 @@ std::string streets_prefab(const std::string& roads_json, const std::string& fil
         if (bits != 15) continue;
         // A crossroads gets a signal for each approach on the corner at the driver's right
         // (traffic keeps right), its lamps towards the cars that come. For cars arriving from
-        // direction d (seen from the junction) that corner is d + (d.z, -d.x), half a road out.
+        // direction d (seen from the junction) that corner is d + (-d.z, d.x), half a road out: the
+        // world is left-handed, so the right of a car heading v is (v.z, -v.x).
         const Point from[4] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
         const char* names[4] = {"N", "E", "S", "W"};
         for (int i = 0; i < 4; ++i) {
             const Point d = from[i];
             const float c = kHalfRoad + 0.5f;
-            const Point at{p.x + (d.x + d.z) * c, p.z + (d.z - d.x) * c};
+            const Point at{p.x + (d.x - d.z) * c, p.z + (d.z + d.x) * c};
             signals.push_back(
                 object("Signal_" + id(p) + "_" + names[i], at, facing(d.x, d.z), "traffic_light"));
         }

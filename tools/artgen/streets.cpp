@@ -122,12 +122,13 @@ ModelDef block_sidewalk() {
 }
 
 ModelDef edge_sidewalk() {
-    // The sidewalk on the outer side of a boundary road: 2 x 28 m, kerb towards -X (the road).
+    // The sidewalk on the outer side of a boundary road: 2 x 28 m, its kerb on the road side.
+    // Built on the file's -X so that, mirrored as it loads, it lies on +X with the kerb at 0.
     ModelDef m("sidewalk_strip");
     RoadKit k = road_kit(m);
     Mesh& b = m.mesh(m.node("Sidewalk"));
-    sidewalk(b, k, {0.2f, -14.0f}, {2.0f, 14.0f});
-    b.box_on_ground(k.kerb, {0, 0, -14.0f}, {0.2f, kKerb + 0.01f, 14.0f});
+    sidewalk(b, k, {-2.0f, -14.0f}, {-0.2f, 14.0f});
+    b.box_on_ground(k.kerb, {-0.2f, 0, -14.0f}, {0, kKerb + 0.01f, 14.0f});
     return m;
 }
 
@@ -222,8 +223,10 @@ std::vector<ModelDef> streets() {
     v.push_back(stub());
     v.push_back(junction("junction_cross", {}, false));
     v.push_back(junction("junction_box", {}, true));
-    v.push_back(junction("junction_tee", {90}, false));
-    v.push_back(junction("junction_corner", {90, 0}, false));
+    // Closed on the file's -X (turn 270): as loaded into the engine's left-handed world that is
+    // +X, the side the street layout turns from.
+    v.push_back(junction("junction_tee", {270}, false));
+    v.push_back(junction("junction_corner", {270, 0}, false));
     v.push_back(block_sidewalk());
     v.push_back(edge_sidewalk());
     v.push_back(ground());
