@@ -1,5 +1,7 @@
 #include "render/canvas.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace render {
@@ -46,6 +48,7 @@ GLuint Canvas::make_texture(const uint8_t* rgba, int w, int h, bool smooth) {
 
 void Canvas::begin(glm::vec2 size) {
     size_ = size;
+    glDisable(GL_SCISSOR_TEST);
     vertices_.clear();
     texture_ = white_;
     draw_calls_ = 0;
@@ -86,6 +89,21 @@ void Canvas::image_part(GLuint texture, SDL_FRect r, SDL_FRect t, engine::Color 
         d{r.x, r.y + r.h, u0, v1, c.r, c.g, c.b, c.a},
         e{r.x + r.w, r.y + r.h, u1, v1, c.r, c.g, c.b, c.a};
     vertices_.insert(vertices_.end(), {a, b, e, a, e, d});
+}
+
+void Canvas::clip(const SDL_FRect* r) {
+    flush();
+    if (!r) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    // GL counts rows from the bottom.
+    const int x0 = static_cast<int>(std::floor(r->x)),
+              x1 = static_cast<int>(std::ceil(r->x + r->w));
+    const int y0 = static_cast<int>(std::floor(size_.y - (r->y + r->h)));
+    const int y1 = static_cast<int>(std::ceil(size_.y - r->y));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
 }
 
 void Canvas::flush() {

@@ -40,6 +40,8 @@ class Canvas {
     // Part of a texture: `uv` in texture units (0..1), its y down from the first row.
     void image_part(GLuint texture, SDL_FRect r, SDL_FRect uv, engine::Color tint);
     void flush();  // sends what gathered; also at a texture change and before 3D drawing
+    // Drawing from now on only inside `r` (window pixels, y down), or anywhere for none.
+    void clip(const SDL_FRect* r);
 
     // An RGBA texture (rows top first); the caller deletes it with glDeleteTextures.
     static GLuint make_texture(const uint8_t* rgba, int w, int h, bool smooth);

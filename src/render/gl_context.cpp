@@ -11,6 +11,11 @@ namespace {
 
 std::atomic<int> errors{0};
 
+bool debug_asked(bool debug) {
+    const char* env = std::getenv("CURBSIDE_GL_DEBUG");
+    return debug || (env && *env);
+}
+
 void GLAPIENTRY on_debug(GLenum, GLenum type, GLuint, GLenum severity, GLsizei length,
                          const GLchar* message, const void* user) {
     if (severity == GL_DEBUG_SEVERITY_NOTIFICATION) return;
@@ -21,17 +26,17 @@ void GLAPIENTRY on_debug(GLenum, GLenum type, GLuint, GLenum severity, GLsizei l
 
 }  // namespace
 
-void GlContext::request_attributes() {
+void GlContext::request_attributes(bool debug) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    const char* debug = std::getenv("CURBSIDE_GL_DEBUG");
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, debug && *debug ? SDL_GL_CONTEXT_DEBUG_FLAG : 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, debug_asked(debug) ? SDL_GL_CONTEXT_DEBUG_FLAG : 0);
 }
 
-GlContext::GlContext(SDL_Window* window, LogFn log) : log_(std::move(log)) {
+GlContext::GlContext(SDL_Window* window, LogFn log, bool debug)
+    : log_(std::move(log)), debug_(debug_asked(debug)) {
     context_ = SDL_GL_CreateContext(window);
     if (!context_) {
         error_ = SDL_GetError();
@@ -44,8 +49,7 @@ GlContext::GlContext(SDL_Window* window, LogFn log) : log_(std::move(log)) {
         context_ = nullptr;
         return;
     }
-    const char* debug = std::getenv("CURBSIDE_GL_DEBUG");
-    if (debug && *debug && epoxy_has_gl_extension("GL_KHR_debug")) {
+    if (debug_ && epoxy_has_gl_extension("GL_KHR_debug")) {
         glEnable(GL_DEBUG_OUTPUT);
         glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
         glDebugMessageCallback(on_debug, &log_);
@@ -54,8 +58,7 @@ GlContext::GlContext(SDL_Window* window, LogFn log) : log_(std::move(log)) {
 
 GlContext::~GlContext() {
     if (context_) {
-        const char* debug = std::getenv("CURBSIDE_GL_DEBUG");
-        if (debug && *debug && epoxy_has_gl_extension("GL_KHR_debug"))
+        if (debug_ && epoxy_has_gl_extension("GL_KHR_debug"))
             glDebugMessageCallback(nullptr, nullptr);
         SDL_GL_DeleteContext(context_);
     }

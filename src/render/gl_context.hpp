@@ -1,7 +1,7 @@
 #pragma once
-// The GL context of a window: OpenGL 3.3 core asked of SDL, with debug output when the
-// environment sets CURBSIDE_GL_DEBUG (every GL error and warning becomes a log line, and
-// gl_errors() counts them, so tests can require a clean frame).
+// The GL context of a window: OpenGL 3.3 core asked of SDL, with debug output when asked for
+// or when the environment sets CURBSIDE_GL_DEBUG (every GL error and warning becomes a log
+// line, and gl_errors() counts them, so tests can require a clean frame).
 // Lifetime: the window outlives the context; the context outlives every GL object.
 
 #include <SDL.h>
@@ -17,10 +17,10 @@ class GlContext {
     using LogFn = std::function<void(std::string_view)>;
 
     // Sets SDL's attributes for the next window made with SDL_WINDOW_OPENGL: 3.3 core, depth
-    // 24, double buffered.
-    static void request_attributes();
+    // 24, double buffered, a debug context when `debug` or CURBSIDE_GL_DEBUG.
+    static void request_attributes(bool debug);
 
-    GlContext(SDL_Window* window, LogFn log);
+    GlContext(SDL_Window* window, LogFn log, bool debug);
     ~GlContext();
     GlContext(const GlContext&) = delete;
     GlContext& operator=(const GlContext&) = delete;
@@ -34,6 +34,7 @@ class GlContext {
     SDL_GLContext context_ = nullptr;
     std::string error_;
     LogFn log_;
+    bool debug_ = false;
 };
 
 }  // namespace render

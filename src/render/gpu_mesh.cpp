@@ -6,31 +6,47 @@
 
 namespace render {
 
-GpuMesh::GpuMesh(const ModelPrimitive& p) {
-    lo = hi = p.vertices.empty() ? glm::vec3(0) : p.vertices[0].position;
-    for (const auto& v : p.vertices) {
+namespace {
+
+std::vector<GpuVertex> white(const ModelPrimitive& p) {
+    std::vector<GpuVertex> out;
+    out.reserve(p.vertices.size());
+    for (const ModelVertex& v : p.vertices) out.push_back({v.position, v.normal, v.uv});
+    return out;
+}
+
+}  // namespace
+
+GpuMesh::GpuMesh(const ModelPrimitive& p) : GpuMesh(white(p), p.indices) {}
+
+GpuMesh::GpuMesh(const std::vector<GpuVertex>& vertices, const std::vector<uint32_t>& indices) {
+    lo = hi = vertices.empty() ? glm::vec3(0) : vertices[0].position;
+    for (const auto& v : vertices) {
         lo = glm::min(lo, v.position);
         hi = glm::max(hi, v.position);
     }
+    bytes_ = vertices.size() * sizeof(GpuVertex) + indices.size() * 4;
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vertices_);
     glBindBuffer(GL_ARRAY_BUFFER, vertices_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.vertices.size() * sizeof(ModelVertex)),
-                 p.vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex),
-                          reinterpret_cast<void*>(offsetof(ModelVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(ModelVertex),
-                          reinterpret_cast<void*>(offsetof(ModelVertex, uv)));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    auto attribute = [](GLuint at, GLint n, size_t offset) {
+        glEnableVertexAttribArray(at);
+        glVertexAttribPointer(at, n, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                              reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 3, offsetof(GpuVertex, position));
+    attribute(1, 3, offsetof(GpuVertex, normal));
+    attribute(2, 2, offsetof(GpuVertex, uv));
+    attribute(9, 4, offsetof(GpuVertex, color));
+    attribute(10, 3, offsetof(GpuVertex, emissive));
     glGenBuffers(1, &indices_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.indices.size() * 4),
-                 p.indices.data(), GL_STATIC_DRAW);
-    count_ = static_cast<GLsizei>(p.indices.size());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4),
+                 indices.data(), GL_STATIC_DRAW);
+    count_ = static_cast<GLsizei>(indices.size());
     glGenBuffers(1, &instances_);
     glBindBuffer(GL_ARRAY_BUFFER, instances_);
     for (GLuint i = 0; i < 6; ++i) {

@@ -16,24 +16,38 @@ namespace render {
 
 struct Instance {
     glm::mat4 model;
-    glm::vec4 color;     // linear
-    glm::vec4 emissive;  // linear, rgb used
+    glm::vec4 color;     // linear, times the vertices' own colour
+    glm::vec4 emissive;  // linear rgb added to the vertices' own; a = 1: the vertices' colour
+                         // and glow are replaced (a material laid over the whole model)
+};
+
+// What the GPU holds of a vertex: a model's material colour and glow are baked in, so that
+// parts of several materials draw in one call.
+struct GpuVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec2 uv;
+    glm::vec4 color{1, 1, 1, 1};  // linear
+    glm::vec3 emissive{0, 0, 0};  // linear
 };
 
 class GpuMesh {
   public:
-    explicit GpuMesh(const ModelPrimitive& p);
+    explicit GpuMesh(const ModelPrimitive& p);  // white, no glow
+    GpuMesh(const std::vector<GpuVertex>& vertices, const std::vector<uint32_t>& indices);
     ~GpuMesh();
     GpuMesh(const GpuMesh&) = delete;
     GpuMesh& operator=(const GpuMesh&) = delete;
 
     void draw(const std::vector<Instance>& instances);
     glm::vec3 lo, hi;  // bounds in mesh space
+    size_t bytes() const { return bytes_; }
 
   private:
     GLuint vao_ = 0, vertices_ = 0, indices_ = 0, instances_ = 0;
     GLsizei count_ = 0;
     size_t capacity_ = 0;
+    size_t bytes_ = 0;
 };
 
 // Unit solids for shapes: a box from -0.5 to 0.5 in x and z and 0 to 1 in y; a 16-sided

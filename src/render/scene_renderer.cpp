@@ -26,8 +26,11 @@ const glm::vec3 kZenith{0.32f, 0.55f, 0.86f};   // sRGB
 const glm::vec3 kHorizon{0.78f, 0.85f, 0.92f};  // sRGB; also the fog
 constexpr float kShadowReach = 70;              // metres around the view's focus
 constexpr float kBeaconHeight = 60;             // metres: above every roof
+constexpr float kBeaconIconHeight = 8;          // metres: the icon, low on the column, in view
 constexpr float kMostSteer = glm::radians(30.0f);
-constexpr float kOccluderHeight = 2.5f;  // metres: what the chase camera pulls in for
+constexpr float kModelBeaconIconHeight = 8;  // metres: on a zone model's column
+constexpr float kFlatHeight = 0.4f;          // metres: a kerb's height and less casts no shadow
+constexpr float kOccluderHeight = 2.5f;      // metres: what the chase camera pulls in for
 
 float srgb_to_linear(float c) {
     return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
@@ -57,6 +60,15 @@ void world_bounds(const GpuMesh& mesh, const glm::mat4& m, glm::vec3& lo, glm::v
     hi = c + r;
 }
 
+// The object's zone look: an enabled Shape whose sprite carries an icon, or none.
+const engine::Shape* zone_shape(const engine::Object& o) {
+    for (const auto& c : o.components())
+        if (auto* s = dynamic_cast<const engine::Shape*>(c.get());
+            s && s->enabled() && s->sprite && !s->sprite->icon.empty())
+            return s;
+    return nullptr;
+}
+
 int depth_of(const engine::Object& o) {
     int d = 0;
     for (const engine::Object* p = o.parent(); p; p = p->parent()) ++d;
@@ -78,6 +90,7 @@ SceneRenderer::SceneRenderer(std::filesystem::path content_dir, LogFn log)
     error_ = lit_.build("lit.vert", "lit.frag");
     if (error_.empty()) error_ = depth_.build("depth.vert", "depth.frag");
     if (error_.empty()) error_ = sky_.build("sky.vert", "sky.frag");
+    if (error_.empty()) error_ = id_program_.build("id.vert", "id.frag");
     glGenVertexArrays(1, &sky_vao_);
     const uint8_t white[4] = {255, 255, 255, 255};
     white_ = Canvas::make_texture(white, 1, 1, false);
@@ -102,8 +115,11 @@ SceneRenderer::~SceneRenderer() {
 
 size_t SceneRenderer::loaded_bytes() const {
     size_t total = 0;
-    for (const auto& [file, m] : models_)
-        if (m->model) total += m->model->bytes();
+    for (const auto& [file, m] : models_) {
+        if (!m->model) continue;
+        total += m->gpu_bytes;
+        for (const auto& image : m->model->images) total += image.rgba.size() * 4 / 3;  // mips
+    }
     total += texture_bytes_;
     return total;
 }
@@ -135,33 +151,9 @@ SceneRenderer::LoadedModel* SceneRenderer::model(const std::string& file, const 
         m->error = load.error;
         if (m->model) {
             const Model& model = *m->model;
-            for (const auto& mesh : model.meshes) {
-                m->meshes.emplace_back();
-                for (const auto& p : mesh) m->meshes.back().push_back(std::make_unique<GpuMesh>(p));
-            }
             for (const auto& image : model.images)
                 m->images.push_back(upload_srgb(image.rgba.data(), image.width, image.height));
-            m->wheel.assign(model.nodes.size(), 0);
-            m->glow.assign(model.nodes.size(), 0);
-            for (size_t n = 0; n < model.nodes.size(); ++n) {
-                const ModelNode& node = model.nodes[n];
-                if (starts_with(node.name, "Wheel_F")) m->wheel[n] = 1;
-                if (starts_with(node.name, "Wheel_R")) m->wheel[n] = 2;
-                if (node.name == "Headlights") m->glow[n] = 1;
-                if (node.name == "BrakeLights") m->glow[n] = 2;
-                // Parents come first, so a light's or wheel's parts take its role.
-                if (node.parent >= 0) {
-                    const auto parent = static_cast<size_t>(node.parent);
-                    if (!m->glow[n]) m->glow[n] = m->glow[parent];
-                }
-                if (m->wheel[n] && node.mesh >= 0) {
-                    const auto& prims = model.meshes[static_cast<size_t>(node.mesh)];
-                    if (!prims.empty() && !m->meshes[static_cast<size_t>(node.mesh)].empty()) {
-                        const GpuMesh& g = *m->meshes[static_cast<size_t>(node.mesh)][0];
-                        m->wheel_radius = std::max(0.05f, (g.hi.y - g.lo.y) / 2);
-                    }
-                }
-            }
+            build_parts(*m);
         }
         it = models_.emplace(file, std::move(m)).first;
     }
@@ -192,14 +184,31 @@ GLuint SceneRenderer::texture(const engine::Texture* t) {
 }
 
 void SceneRenderer::add(GpuMesh* mesh, GLuint base, GLuint detail, int pass, const Instance& i) {
-    if (!visible(*mesh, i.model)) return;
-    batches_[BatchKey{mesh, base ? base : white_, detail ? detail : white_, pass}].push_back(i);
+    float height = 0;
+    bool in_sun = false;
+    if (!visible(*mesh, i.model, height, in_sun)) return;
+    // Road surfaces, sidewalks and markings cast no shadow worth a draw.
+    if (pass == 0 && height < kFlatHeight) pass = 1;
+    Batch& b = batches_[BatchKey{mesh, base ? base : white_, detail ? detail : white_, pass}];
+    if (pass == 0 && in_sun) ++b.in_sun;
+    b.instances.push_back(i);
+    b.ids.push_back(current_id_);
     ++instance_count_;
 }
 
-bool SceneRenderer::visible(const GpuMesh& mesh, const glm::mat4& m) {
+bool SceneRenderer::visible(const GpuMesh& mesh, const glm::mat4& m, float& height, bool& in_sun) {
     glm::vec3 lo, hi;
     world_bounds(mesh, m, lo, hi);
+    height = hi.y - lo.y;
+    // Whether the box reaches into the shadow map's square, seen from the sun.
+    glm::vec2 slo(2), shi(-2);
+    for (int c = 0; c < 8; ++c) {
+        const glm::vec3 corner{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z};
+        const glm::vec2 p(light_ * glm::vec4(corner, 1));
+        slo = glm::min(slo, p);
+        shi = glm::max(shi, p);
+    }
+    in_sun = shi.x >= -1 && slo.x <= 1 && shi.y >= -1 && slo.y <= 1;
     // The nearest point of the box within the draw distance.
     const glm::vec3 nearest = glm::clamp(eye_, lo, hi);
     if (glm::distance(nearest, eye_) > draw_distance_) return false;
@@ -215,7 +224,9 @@ bool SceneRenderer::visible(const GpuMesh& mesh, const glm::mat4& m) {
 
 void SceneRenderer::gather_model(const engine::Object& o, LoadedModel& m, const glm::mat4& root,
                                  glm::vec4 factor, bool replace_base, GLuint base, GLuint detail,
-                                 bool casts, float dt) {
+                                 bool casts, bool zone, float dt) {
+    const uint32_t own_id = current_id_;
+    uint32_t beacon_id = 0;
     const Model& model = *m.model;
     std::optional<VehiclePose> pose;
     if (vehicles_) pose = vehicles_(o);
@@ -226,6 +237,35 @@ void SceneRenderer::gather_model(const engine::Object& o, LoadedModel& m, const 
         s.frame = frame_;
         spin = s.angle;
     }
+    auto place = [&](GpuMesh* mesh, int image, bool blend, const glm::mat4& matrix, glm::vec3 glow,
+                     bool cast) {
+        Instance i;
+        i.model = matrix;
+        i.color = factor;
+        i.emissive = glm::vec4(glow, replace_base ? 1.0f : 0.0f);
+        const GLuint tex = replace_base ? base
+                           : image >= 0 ? m.images[static_cast<size_t>(image)]
+                                        : 0;
+        const bool blended = blend || factor.a < 0.99f;
+        if (zone && blended) {
+            // A zone's light column: seen through what stands in front, as the zone's own
+            // drawn column is.
+            if (!beacon_id) {
+                id_infos_.push_back({&o, id_infos_[own_id - 1].model, true});
+                beacon_id = static_cast<uint32_t>(id_infos_.size());
+            }
+            current_id_ = beacon_id;
+            add(mesh, tex, detail, 3, i);
+            current_id_ = own_id;
+            return;
+        }
+        add(mesh, tex, detail, blended ? 2 : (casts && cast ? 0 : 1), i);
+    };
+    // Everything that does not move in the model: one draw per texture.
+    for (const LoadedModel::Part& part : m.still)
+        place(part.mesh.get(), part.image, part.blend, root, {}, true);
+    if (m.moving.empty()) return;
+    // Wheels and brake lights, node by node.
     node_matrices_.resize(model.nodes.size());
     for (size_t n = 0; n < model.nodes.size(); ++n) {
         const ModelNode& node = model.nodes[n];
@@ -238,32 +278,96 @@ void SceneRenderer::gather_model(const engine::Object& o, LoadedModel& m, const 
         }
         node_matrices_[n] =
             (node.parent >= 0 ? node_matrices_[static_cast<size_t>(node.parent)] : root) * local;
-        if (node.mesh < 0) continue;
-        const auto& prims = model.meshes[static_cast<size_t>(node.mesh)];
-        for (size_t p = 0; p < prims.size(); ++p) {
-            const ModelPrimitive& prim = prims[p];
-            ModelMaterial mat;
-            if (prim.material >= 0) mat = model.materials[static_cast<size_t>(prim.material)];
-            Instance i;
-            i.model = node_matrices_[n];
-            GLuint tex = mat.image >= 0 ? m.images[static_cast<size_t>(mat.image)] : 0;
-            glm::vec4 color = mat.base_color;
-            if (replace_base) {
-                color = glm::vec4(1);
-                tex = base;
-            }
-            i.color = color * factor;
-            glm::vec3 glow = mat.emissive;
-            if (m.glow[n] == 1) glow = glm::max(glow, glm::vec3(i.color) * 1.2f);
-            if (m.glow[n] == 2)
-                glow = pose && pose->braking ? glm::vec3(1.6f, 0.1f, 0.05f)
-                                             : glm::max(glow, glm::vec3(i.color) * 0.2f);
-            i.emissive = glm::vec4(glow, 0);
-            const bool blended = mat.blend || i.color.a < 0.99f;
-            add(m.meshes[static_cast<size_t>(node.mesh)][p].get(), tex, detail,
-                blended ? 2 : (casts ? 0 : 1), i);
+    }
+    for (const LoadedModel::NodePart& part : m.moving) {
+        const glm::vec3 glow = m.glow[part.node] == 2 && pose && pose->braking
+                                   ? glm::vec3(1.6f, 0.1f, 0.05f)
+                                   : glm::vec3(0);
+        // Under the body, their shadows would not show: they cast none.
+        place(part.mesh.get(), part.image, part.blend, node_matrices_[part.node], glow, false);
+    }
+}
+
+void SceneRenderer::build_parts(LoadedModel& m) {
+    const Model& model = *m.model;
+    const size_t nodes = model.nodes.size();
+    m.wheel.assign(nodes, 0);
+    m.glow.assign(nodes, 0);
+    std::vector<bool> moving(nodes, false);
+    std::vector<glm::mat4> matrix(nodes);
+    for (size_t n = 0; n < nodes; ++n) {
+        const ModelNode& node = model.nodes[n];
+        if (starts_with(node.name, "Wheel_F")) m.wheel[n] = 1;
+        if (starts_with(node.name, "Wheel_R")) m.wheel[n] = 2;
+        if (node.name == "Headlights") m.glow[n] = 1;
+        if (node.name == "BrakeLights") m.glow[n] = 2;
+        // Parents come first, so a light's or wheel's parts take its role.
+        moving[n] = m.wheel[n] || m.glow[n] == 2;
+        if (node.parent >= 0) {
+            const auto parent = static_cast<size_t>(node.parent);
+            if (!m.glow[n]) m.glow[n] = m.glow[parent];
+            moving[n] = moving[n] || moving[parent];
+            matrix[n] = matrix[parent] * node.local;
+        } else {
+            matrix[n] = node.local;
         }
     }
+    // The material's colour and glow go into the vertices (a headlight glows its colour).
+    auto baked = [&](const ModelPrimitive& p, size_t n, const glm::mat4& to, int& image,
+                     bool& blend) {
+        ModelMaterial mat;
+        if (p.material >= 0) mat = model.materials[static_cast<size_t>(p.material)];
+        image = mat.image;
+        blend = mat.blend || mat.base_color.a < 0.99f;
+        glm::vec3 glow = mat.emissive;
+        if (m.glow[n] == 1) glow = glm::max(glow, glm::vec3(mat.base_color) * 1.2f);
+        const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(to)));
+        std::vector<GpuVertex> out;
+        out.reserve(p.vertices.size());
+        for (const ModelVertex& v : p.vertices)
+            out.push_back({glm::vec3(to * glm::vec4(v.position, 1)),
+                           glm::normalize(normals * v.normal), v.uv, mat.base_color, glow});
+        return out;
+    };
+    struct Group {
+        std::vector<GpuVertex> vertices;
+        std::vector<uint32_t> indices;
+    };
+    std::map<std::pair<int, bool>, Group> still;
+    std::map<std::string, std::shared_ptr<GpuMesh>> same;  // moving parts by their bytes
+    for (size_t n = 0; n < nodes; ++n) {
+        const ModelNode& node = model.nodes[n];
+        if (node.mesh < 0) continue;
+        for (const ModelPrimitive& p : model.meshes[static_cast<size_t>(node.mesh)]) {
+            int image = -1;
+            bool blend = false;
+            if (moving[n]) {
+                std::vector<GpuVertex> v = baked(p, n, glm::mat4(1.0f), image, blend);
+                // The four wheels are usually one wheel four times: one mesh, one batch.
+                std::string key(reinterpret_cast<const char*>(v.data()),
+                                v.size() * sizeof(GpuVertex));
+                key.append(reinterpret_cast<const char*>(p.indices.data()), p.indices.size() * 4);
+                key += std::to_string(image) + (blend ? "b" : "o");
+                std::shared_ptr<GpuMesh>& mesh = same[key];
+                if (!mesh) {
+                    mesh = std::make_shared<GpuMesh>(v, p.indices);
+                    m.gpu_bytes += mesh->bytes();
+                }
+                if (m.wheel[n]) m.wheel_radius = std::max(0.05f, (mesh->hi.y - mesh->lo.y) / 2);
+                m.moving.push_back({mesh, image, blend, n});
+                continue;
+            }
+            std::vector<GpuVertex> v = baked(p, n, matrix[n], image, blend);
+            Group& g = still[{image, blend}];
+            const auto first = static_cast<uint32_t>(g.vertices.size());
+            g.vertices.insert(g.vertices.end(), v.begin(), v.end());
+            for (uint32_t i : p.indices) g.indices.push_back(first + i);
+        }
+    }
+    for (auto& [key, g] : still)
+        m.still.push_back(
+            {std::make_unique<GpuMesh>(g.vertices, g.indices), key.first, key.second});
+    for (const auto& part : m.still) m.gpu_bytes += part.mesh->bytes();
 }
 
 void SceneRenderer::gather_shape(const engine::Object& o, const engine::Shape& s) {
@@ -299,8 +403,10 @@ void SceneRenderer::gather_shape(const engine::Object& o, const engine::Shape& s
                      glm::scale(glm::mat4(1.0f), {radius, kBeaconHeight, radius});
         beam.color = {linear.r, linear.g, linear.b, 0.35f};
         beam.emissive = glm::vec4(glm::vec3(linear), 0);
+        id_infos_.push_back({&o, {}, true});
+        current_id_ = static_cast<uint32_t>(id_infos_.size());
         add(cylinder_.get(), 0, 0, 3, beam);
-        beacons_.push_back({at + glm::vec3(0, kBeaconHeight * 0.4f, 0), c, s.sprite->icon});
+        beacons_.push_back({at + glm::vec3(0, kBeaconIconHeight, 0), c, s.sprite->icon});
         return;
     }
     const bool flat = s.layer <= 0 || s.height <= 0.01f;
@@ -318,12 +424,18 @@ void SceneRenderer::gather_shape(const engine::Object& o, const engine::Shape& s
 void SceneRenderer::gather(const engine::World& world, const View& view,
                            const RenderSettings& settings, float dt) {
     ++frame_;
-    for (auto& [key, list] : batches_) list.clear();
+    for (auto& [key, b] : batches_) {
+        b.instances.clear();
+        b.ids.clear();
+        b.in_sun = 0;
+    }
+    id_infos_.clear();
     beacons_.clear();
     instance_count_ = 0;
     next_occluders_.clear();
     eye_ = view.eye;
     draw_distance_ = settings.draw_distance;
+    light_ = light_projection(view);
     // The six planes of the view, each (normal, distance) with the inside positive.
     const glm::mat4 m = glm::transpose(view.view_projection());
     planes_ = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
@@ -332,6 +444,8 @@ void SceneRenderer::gather(const engine::World& world, const View& view,
         if (!o.active_in_hierarchy() || o.destroy_pending()) return;
         bool drawn = false;
         auto* mr = o.get_component<engine::MeshRenderer>();
+        id_infos_.push_back({&o, {}, false});
+        current_id_ = static_cast<uint32_t>(id_infos_.size());
         if (mr && mr->enabled() && !mr->model.empty()) {
             if (LoadedModel* lm = model(mr->model, o)) {
                 glm::vec4 factor = linear_from_srgb(rgba(mr->color));
@@ -350,8 +464,16 @@ void SceneRenderer::gather(const engine::World& world, const View& view,
                         if (!detail) factor *= linear_from_srgb(rgba(d->color));
                     }
                 }
+                id_infos_.back().model = mr->model;
+                const engine::Shape* zone = zone_shape(o);
                 gather_model(o, *lm, object_matrix(o.transform()), factor, replace, base, detail,
-                             mr->cast_shadows, dt);
+                             mr->cast_shadows, zone != nullptr, dt);
+                if (zone) {
+                    glm::vec4 c = rgba(zone->color) * rgba(zone->sprite->color);
+                    beacons_.push_back(
+                        {o.transform().position() + glm::vec3(0, kModelBeaconIconHeight, 0), c,
+                         zone->sprite->icon});
+                }
                 drawn = true;
             }
         }
@@ -378,6 +500,8 @@ glm::mat4 SceneRenderer::light_projection(const View& view) const {
 
 void SceneRenderer::draw_shadows(const View& view, const RenderSettings& settings) {
     if (settings.shadow_size <= 0) return;
+    GLint target = 0;  // the frame's own framebuffer, bound again at the end
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     if (shadow_size_ != settings.shadow_size) {
         if (!shadow_tex_) glGenTextures(1, &shadow_tex_);
         glBindTexture(GL_TEXTURE_2D, shadow_tex_);
@@ -397,8 +521,6 @@ void SceneRenderer::draw_shadows(const View& view, const RenderSettings& setting
         glReadBuffer(GL_NONE);
         shadow_size_ = settings.shadow_size;
     }
-    GLint target = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
     glViewport(0, 0, shadow_size_, shadow_size_);
     glEnable(GL_DEPTH_TEST);
@@ -408,9 +530,9 @@ void SceneRenderer::draw_shadows(const View& view, const RenderSettings& setting
     glPolygonOffset(2.0f, 4.0f);
     depth_.use();
     depth_.set("u_light_projection", light_projection(view));
-    for (auto& [key, list] : batches_) {
-        if (key.pass != 0 || list.empty()) continue;
-        key.mesh->draw(list);
+    for (auto& [key, b] : batches_) {
+        if (key.pass != 0 || b.in_sun == 0) continue;
+        key.mesh->draw(b.instances);
         ++draw_calls_;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -472,8 +594,8 @@ void SceneRenderer::submit(const View& view, glm::ivec2 size, const RenderSettin
 
     auto draw_pass = [&](int pass) {
         GLuint bound_base = 0, bound_detail = 0;
-        for (auto& [key, list] : batches_) {
-            if (key.pass != pass || list.empty()) continue;
+        for (auto& [key, b] : batches_) {
+            if (key.pass != pass || b.instances.empty()) continue;
             if (key.base != bound_base) {
                 glActiveTexture(GL_TEXTURE0);
                 glBindTexture(GL_TEXTURE_2D, key.base);
@@ -484,7 +606,7 @@ void SceneRenderer::submit(const View& view, glm::ivec2 size, const RenderSettin
                 glBindTexture(GL_TEXTURE_2D, key.detail);
                 bound_detail = key.detail;
             }
-            key.mesh->draw(list);
+            key.mesh->draw(b.instances);
             ++draw_calls_;
         }
     };
@@ -538,6 +660,72 @@ glm::vec3 SceneRenderer::pull_in(glm::vec3 focus, glm::vec3 eye) const {
     const float len = glm::length(d);
     const float t = std::max(0.1f, nearest - (len > 0 ? 0.4f / len : 0));
     return focus + d * t;
+}
+
+std::vector<uint32_t> SceneRenderer::object_ids(const View& view, glm::ivec2 size) {
+    std::vector<uint32_t> out(static_cast<size_t>(size.x) * static_cast<size_t>(size.y), 0);
+    if (!error_.empty() || size.x < 1 || size.y < 1) return out;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    GLuint fbo = 0, color = 0, depth = 0;
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_BLEND);
+    glDisable(GL_DITHER);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    id_program_.use();
+    id_program_.set("u_view_projection", view.view_projection());
+    std::vector<Instance> coded;
+    for (int pass = 0; pass < 4; ++pass) {
+        // The light columns last and through everything, as they are seen.
+        if (pass == 3)
+            glDisable(GL_DEPTH_TEST);
+        else
+            glEnable(GL_DEPTH_TEST);
+        for (auto& [key, b] : batches_) {
+            if (key.pass != pass || b.instances.empty()) continue;
+            coded = b.instances;
+            for (size_t i = 0; i < coded.size(); ++i) {
+                const uint32_t id = b.ids[i];
+                coded[i].color =
+                    glm::vec4(static_cast<float>(id & 255), static_cast<float>((id >> 8) & 255),
+                              static_cast<float>((id >> 16) & 255), 255) /
+                    255.0f;
+            }
+            key.mesh->draw(coded);
+        }
+    }
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_DITHER);
+    std::vector<uint8_t> rgba(out.size() * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            const size_t from = (static_cast<size_t>(size.y - 1 - y) * static_cast<size_t>(size.x) +
+                                 static_cast<size_t>(x)) *
+                                4;
+            out[static_cast<size_t>(y) * static_cast<size_t>(size.x) + static_cast<size_t>(x)] =
+                rgba[from] | (uint32_t{rgba[from + 1]} << 8) | (uint32_t{rgba[from + 2]} << 16);
+        }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &color);
+    glDeleteRenderbuffers(1, &depth);
+    return out;
 }
 
 }  // namespace render

@@ -51,6 +51,13 @@ struct VehiclePose {
 };
 using VehicleLookup = std::function<std::optional<VehiclePose>(const engine::Object&)>;
 
+// What an object-id pass pixel shows.
+struct IdInfo {
+    const engine::Object* object = nullptr;  // valid until the world next changes
+    std::string model;                       // its MeshRenderer's file, or empty for a Shape
+    bool beacon = false;                     // a zone's light column
+};
+
 // A zone's light column seen this frame, for the icon drawn over it.
 struct Beacon {
     glm::vec3 top;
@@ -81,9 +88,24 @@ class SceneRenderer {
     void submit(const View& view, glm::ivec2 size, const RenderSettings& settings);
 
     int draw_calls() const { return draw_calls_; }
+    // Batches with instances this frame, by pass (opaque casting, opaque, blended, beacons).
+    std::array<int, 4> batches() const {
+        std::array<int, 4> n{};
+        for (const auto& [key, b] : batches_)
+            if (!b.instances.empty()) ++n[static_cast<size_t>(key.pass)];
+        return n;
+    }
     size_t instances() const { return instance_count_; }
     const std::vector<Beacon>& beacons() const { return beacons_; }
     size_t loaded_bytes() const;  // models and textures on the GPU
+
+    // The last gathered frame again with each object's number for a colour, unlit and
+    // single-sampled, read back: one id per pixel of `size` (rows top first), 0 where nothing
+    // was drawn. For tests and screenshots; it stalls the GPU.
+    std::vector<uint32_t> object_ids(const View& view, glm::ivec2 size);
+    const IdInfo* id_info(uint32_t id) const {
+        return id >= 1 && id <= id_infos_.size() ? &id_infos_[id - 1] : nullptr;
+    }
 
     // Where a camera at `eye` looking at `focus` must stand so that no tall solid drawn last
     // frame stands between them: `eye`, or a point on the way in, just short of the first one.
@@ -91,12 +113,28 @@ class SceneRenderer {
 
   private:
     struct LoadedModel {
+        // The parts that never move (all but wheels and brake lights), merged in model space
+        // with their materials' colours baked in: one mesh per texture and blending.
+        struct Part {
+            std::unique_ptr<GpuMesh> mesh;
+            int image;  // into images, or -1
+            bool blend;
+        };
+        // A wheel's or brake light's primitive in its node's space.
+        struct NodePart {
+            std::shared_ptr<GpuMesh> mesh;  // shared by the node parts of the same bytes
+            int image;
+            bool blend;
+            size_t node;
+        };
         std::shared_ptr<const Model> model;
-        std::vector<std::vector<std::unique_ptr<GpuMesh>>> meshes;  // as model->meshes
-        std::vector<GLuint> images;                                 // as model->images
-        std::vector<int> wheel;   // per node: 0 none, 1 front (steers), 2 rear
-        std::vector<float> glow;  // per node: 0 none, 1 headlight, 2 brake light
+        std::vector<Part> still;
+        std::vector<NodePart> moving;
+        std::vector<GLuint> images;  // as model->images
+        std::vector<int> wheel;      // per node: 0 none, 1 front (steers), 2 rear
+        std::vector<float> glow;     // per node: 0 none, 1 headlight, 2 brake light
         float wheel_radius = 0.35f;
+        size_t gpu_bytes = 0;
         std::string error;
     };
     struct BatchKey {
@@ -119,13 +157,15 @@ class SceneRenderer {
     LoadedModel* model(const std::string& file, const engine::Object& o);
     GLuint texture(const engine::Texture* t);
     void add(GpuMesh* mesh, GLuint base, GLuint detail, int pass, const Instance& i);
-    bool visible(const GpuMesh& mesh, const glm::mat4& m);
+    // In the view and the draw distance; `height`: of its world bounds, metres.
+    bool visible(const GpuMesh& mesh, const glm::mat4& m, float& height, bool& in_sun);
     // `factor` multiplies every primitive's colour; with `replace_base` the material's own
     // base colour and texture give way to `base` (0: none).
     void gather_model(const engine::Object& o, LoadedModel& m, const glm::mat4& root,
                       glm::vec4 factor, bool replace_base, GLuint base, GLuint detail, bool casts,
-                      float dt);
+                      bool zone, float dt);
     void gather_shape(const engine::Object& o, const engine::Shape& s);
+    static void build_parts(LoadedModel& m);
     void draw_shadows(const View& view, const RenderSettings& settings);
     glm::mat4 light_projection(const View& view) const;
 
@@ -142,10 +182,19 @@ class SceneRenderer {
     std::set<std::string> reported_;                         // "file|object path" already logged
     std::unordered_map<std::string, GLuint> textures_;       // file -> texture (0: failed)
     std::unordered_map<const engine::Object*, Spin> spins_;  // keys are never dereferenced
-    std::map<BatchKey, std::vector<Instance>> batches_;
+    struct Batch {
+        std::vector<Instance> instances;
+        std::vector<uint32_t> ids;  // per instance, into id_infos_ (1-based)
+        int in_sun = 0;             // instances inside the shadow map's box
+    };
+    std::map<BatchKey, Batch> batches_;
+    std::vector<IdInfo> id_infos_;
+    uint32_t current_id_ = 0;
+    GlProgram id_program_;
     std::vector<Beacon> beacons_;
     std::vector<glm::mat4> node_matrices_;  // reused for every model
     std::array<glm::vec4, 6> planes_{};
+    glm::mat4 light_{1.0f};                        // this frame's light_projection
     std::vector<Box> occluders_, next_occluders_;  // tall solids drawn last frame, this frame
     uint64_t frame_ = 0;
     size_t texture_bytes_ = 0;

@@ -184,6 +184,34 @@ glm::vec2 TextAtlas::measure(std::string_view text, int pixels, float wrap) {
     return {w, static_cast<float>(ls.size()) * static_cast<float>(TTF_FontLineSkip(f))};
 }
 
+int TextAtlas::fitting_size(std::string_view text, int pixels, SDL_FRect box) {
+    const int wrap = static_cast<int>(std::max(box.w, 0.0f));
+    const int height = static_cast<int>(std::max(box.h, 0.0f));
+    auto key = std::make_tuple(std::string(text), pixels, wrap, height);
+    if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
+    if (fitted_.size() > 1024) fitted_.clear();  // changing labels (a countdown) come and go
+    const std::u32string u = decode_utf8(text);
+    int size = std::clamp(pixels, 4, 512);
+    while (size > kSmallest) {
+        TTF_Font* f = font(size);
+        if (!f) break;
+        bool fits = true;
+        // No word wider than the box...
+        float word = 0;
+        for (char32_t c : u) {
+            word = c == U' ' || c == U'\n' ? 0 : word + advance(f, size, c);
+            if (word > static_cast<float>(wrap)) fits = false;
+        }
+        // ...and no more lines than its height holds.
+        const auto ls = lines(f, size, u, static_cast<float>(wrap));
+        if (static_cast<int>(ls.size()) * TTF_FontLineSkip(f) > height) fits = false;
+        if (fits) break;
+        size = std::max(kSmallest, size * 9 / 10);
+    }
+    fitted_.emplace(std::move(key), size);
+    return size;
+}
+
 void TextAtlas::draw(std::string_view text, int pixels, engine::Color color, SDL_FRect box,
                      TextAlign align) {
     if (text.empty() || color.a <= 0 || pixels <= 0) return;

@@ -20,6 +20,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,11 @@ class TextAtlas {
               TextAlign align);
     // The width and height the text takes when wrapped to `wrap` pixels (0: no wrapping).
     glm::vec2 measure(std::string_view text, int pixels, float wrap);
+
+    // The largest size up to `pixels` at which the text, wrapped to the box's width, fits the
+    // box (no word wider than it, no more lines than its height holds); at least kSmallest.
+    int fitting_size(std::string_view text, int pixels, SDL_FRect box);
+    static constexpr int kSmallest = 7;
 
     int pages() const { return static_cast<int>(pages_.size()); }
 
@@ -77,6 +83,7 @@ class TextAtlas {
     std::map<int, TTF_Font*> fonts_;
     std::map<std::pair<int, char32_t>, Glyph> glyphs_;
     std::vector<Page> pages_;
+    std::map<std::tuple<std::string, int, int, int>, int> fitted_;  // text, size, box w, h
 };
 
 std::u32string decode_utf8(std::string_view s);  // bad bytes become U+FFFD

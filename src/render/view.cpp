@@ -26,6 +26,14 @@ View view_from_pose(glm::vec3 position, glm::quat rotation, float fov, float nea
     return v;
 }
 
+View look_at_view(glm::vec3 eye, glm::vec3 target, float fov, float near_clip, float far_clip,
+                  float aspect) {
+    glm::vec3 d = target - eye;
+    if (glm::length(d) < 1e-4f) d = {0, 0, 1};
+    const glm::quat r = glm::quatLookAtLH(glm::normalize(d), glm::vec3(0, 1, 0));
+    return view_from_pose(eye, r, fov, near_clip, far_clip, aspect);
+}
+
 View overhead_view(glm::vec3 target, float aspect, float far_clip) {
     // Pitched 60 degrees down, from the south.
     const glm::quat pitch = glm::angleAxis(glm::radians(60.0f), glm::vec3(1, 0, 0));

@@ -26,6 +26,9 @@ struct View {
 // `fov` vertical, in degrees; `aspect` width over height.
 View view_from_pose(glm::vec3 position, glm::quat rotation, float fov, float near_clip,
                     float far_clip, float aspect);
+// From `eye` towards `target`, upright.
+View look_at_view(glm::vec3 eye, glm::vec3 target, float fov, float near_clip, float far_clip,
+                  float aspect);
 // About 40 m above `target`, looking down at 60 degrees, north up.
 View overhead_view(glm::vec3 target, float aspect, float far_clip);
 

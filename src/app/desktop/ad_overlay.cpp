@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "ads/ads_service.hpp"
-#include "app/desktop/drawing_size.hpp"
 
 namespace app {
 
@@ -22,7 +21,7 @@ bool inside(SDL_FRect r, float x, float y) {
 }  // namespace
 
 glm::vec2 AdOverlay::window_size() const {
-    return drawing_size(renderer_);
+    return canvas_.size();
 }
 
 SDL_FRect AdOverlay::close_button(glm::vec2 window) const {
@@ -31,8 +30,8 @@ SDL_FRect AdOverlay::close_button(glm::vec2 window) const {
 }
 
 void AdOverlay::fill(SDL_FRect r, SDL_Color c) {
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectF(renderer_, &r);
+    canvas_.fill(r, {static_cast<float>(c.r) / 255, static_cast<float>(c.g) / 255,
+                     static_cast<float>(c.b) / 255, static_cast<float>(c.a) / 255});
 }
 
 bool AdOverlay::handle(const SDL_Event& e) {
@@ -87,7 +86,7 @@ void AdOverlay::draw(double now) {
         fill({rect.x + 2, rect.y + 2, rect.w - 4, rect.h - 4}, {240, 240, 235, 255});
         std::string label = "Test Ad: " + std::string(engine::ad_kind_name(b.kind));
         text_.draw(label, static_cast<int>(std::min(rect.h * 0.4f, 28.0f)), {0.2f, 0.2f, 0.25f, 1},
-                   rect, TextAlign::Center);
+                   rect, render::TextAlign::Center);
     }
 
     auto full = ads->fullscreen_on_screen();
@@ -101,10 +100,10 @@ void AdOverlay::draw(double now) {
         }
         fill({0, 0, w.x, w.y}, {24, 24, 32, 255});
         text_.draw("Test Ad", static_cast<int>(w.y / 9), {1, 1, 1, 1},
-                   {0, w.y * 0.25f, w.x, w.y * 0.25f}, TextAlign::Center);
+                   {0, w.y * 0.25f, w.x, w.y * 0.25f}, render::TextAlign::Center);
         text_.draw(std::string(engine::ad_kind_name(full->kind)) + "  " + full->ad_unit_id,
                    static_cast<int>(w.y / 30), {0.8f, 0.8f, 0.85f, 1},
-                   {0, w.y * 0.5f, w.x, w.y * 0.1f}, TextAlign::Center);
+                   {0, w.y * 0.5f, w.x, w.y * 0.1f}, render::TextAlign::Center);
         if (full->kind == engine::AdKind::Rewarded) {
             double left = kRewardSeconds - (now - shown_since_);
             if (left <= 0 && !rewarded_) {
@@ -117,19 +116,19 @@ void AdOverlay::draw(double now) {
                     : "Reward in " +
                           std::to_string(static_cast<int>(std::ceil(std::max(left, 0.0)))) + " s";
             text_.draw(line, static_cast<int>(w.y / 24), {1, 0.85f, 0.3f, 1},
-                       {0, w.y * 0.62f, w.x, w.y * 0.1f}, TextAlign::Center);
+                       {0, w.y * 0.62f, w.x, w.y * 0.1f}, render::TextAlign::Center);
         }
         SDL_FRect close = close_button(w);
         fill(close, {235, 235, 235, 255});
         text_.draw("X", static_cast<int>(close.h * 0.7f), {0.1f, 0.1f, 0.1f, 1}, close,
-                   TextAlign::Center);
+                   render::TextAlign::Center);
     }
 
     if (away_) {
         fill({0, 0, w.x, w.y}, {250, 250, 250, 255});
         text_.draw("The advertiser's page (a test ad). Click to go back to the game.",
                    static_cast<int>(w.y / 28), {0.1f, 0.1f, 0.1f, 1}, {0, 0, w.x, w.y},
-                   TextAlign::Center);
+                   render::TextAlign::Center);
     }
 }
 

@@ -14,7 +14,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "app/desktop/text_renderer.hpp"
+#include "render/canvas.hpp"
+#include "render/text_atlas.hpp"
 
 namespace app {
 
@@ -22,7 +23,8 @@ class AdOverlay {
   public:
     static constexpr double kRewardSeconds = 5;  // real seconds on screen
 
-    AdOverlay(SDL_Renderer* renderer, TextRenderer& text) : renderer_(renderer), text_(text) {}
+    // Drawn on `canvas` at its size; clicks are in the same pixels.
+    AdOverlay(render::Canvas& canvas, render::TextAtlas& text) : canvas_(canvas), text_(text) {}
 
     // Answers true when the event was the ads' (the game must not see it).
     bool handle(const SDL_Event& event);
@@ -34,8 +36,8 @@ class AdOverlay {
     glm::vec2 window_size() const;
     void fill(SDL_FRect r, SDL_Color c);
 
-    SDL_Renderer* renderer_;
-    TextRenderer& text_;
+    render::Canvas& canvas_;
+    render::TextAtlas& text_;
     bool away_ = false;  // in the advertiser's page after a banner tap
     // The full-screen ad being shown: its unit and show count, when it came up, paid or not.
     std::string shown_unit_;

@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/desktop/drawing_size.hpp"
 #include "engine/link.hpp"
 
 namespace app {
 
-DesktopDevice::DesktopDevice(SDL_Window* window, SDL_Renderer* renderer, LogFn log, uint32_t seed)
-    : window_(window), renderer_(renderer), log_(std::move(log)), random_(seed) {
-    fullscreen_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+DesktopDevice::DesktopDevice(SDL_Window* window, LogFn log, uint32_t seed, SizeFn window_size)
+    : window_(window), window_size_(std::move(window_size)), log_(std::move(log)), random_(seed) {
+    fullscreen_ = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!window_size_)
+        window_size_ = [this] {
+            int w = 0, h = 0;
+            if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+            return glm::ivec2(w, h);
+        };
 }
 
 double DesktopDevice::seconds_now() {
@@ -26,19 +31,15 @@ engine::Resolution DesktopDevice::display_resolution() const {
 }
 
 engine::Resolution DesktopDevice::render_resolution() const {
-    glm::vec2 size = drawing_size(renderer_);
-    if (size.x < 1 || size.y < 1) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        return {w, h};
-    }
-    return {static_cast<int>(size.x), static_cast<int>(size.y)};
+    if (asked_.width > 0 && asked_.height > 0) return asked_;
+    const glm::ivec2 w = window_size_();
+    return {w.x, w.y};
 }
 
 void DesktopDevice::set_resolution(int width, int height, bool fullscreen) {
     fullscreen_ = fullscreen;
     if (width < 1 || height < 1) return;
-    SDL_RenderSetLogicalSize(renderer_, width, height);
+    asked_ = {width, height};
 }
 
 void DesktopDevice::set_fullscreen(bool fullscreen) {
@@ -49,21 +50,13 @@ void DesktopDevice::set_player_choices(const PlayerChoices& choices) {
     player_ = choices;
     if (player_.quality_level)
         player_.quality_level = std::clamp(*player_.quality_level, 0, engine::kHighestQualityLevel);
-    SDL_RenderSetVSync(renderer_, player_.vsync ? 1 : 0);
-    apply_quality();
-}
-
-void DesktopDevice::apply_quality() {
-    const int level = player_.quality_level.value_or(quality_);
-    // Textures made from now on (text labels) are filtered by quality: nearest, linear, best.
-    const char* filter = level <= 1 ? "0" : level <= 3 ? "1" : "2";
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, filter);
+    // The swap interval follows the player's choice, not the game's count.
+    if (SDL_GL_GetCurrentContext()) SDL_GL_SetSwapInterval(player_.vsync ? 1 : 0);
 }
 
 void DesktopDevice::set_quality_level(int level, bool apply_expensive_changes) {
     quality_ = std::clamp(level, 0, engine::kHighestQualityLevel);
     if (!apply_expensive_changes) player_.quality_level = quality_;  // a settings button
-    apply_quality();
 }
 
 void DesktopDevice::set_vsync_count(int count) {

@@ -1,18 +1,19 @@
 #pragma once
 // The device services of the desktop program, answered by SDL and the system.
-// Needs: the game's window and renderer (SDL video initialised), for as long as the device.
-// Gives: memory from SDL, the display's size; the render resolution as the renderer's logical
-// size (the game draws at it and SDL scales the picture to the window, as a phone scales a
-// lowered resolution to its screen), else the window's size; vertical sync applied to the
-// renderer, quality as the texture filter; vibration as a short shake of the world view; links
-// through xdg-open; video through the player the window sets (the label clip); screen saver
-// control; the low-memory warning raised from SDL_APP_LOWMEMORY by the window loop.
-// Anti-aliasing is kept as a setting only (SDL's 2D renderer has no multisampling).
+// Needs: the game's window with its GL context (SDL video initialised), for as long as the
+// device.
+// Gives: memory from SDL, the display's size; the render resolution the game asked for (the
+// frame is drawn at it and scaled to the window, as a phone scales a lowered resolution to its
+// screen), else the window's size; the quality level and the anti-aliasing samples for the
+// renderer (frame_painter.hpp, render::FrameTarget);
+// vibration as a short shake of the world view; links through xdg-open; video through the
+// player the window sets (the label clip); screen saver control; the low-memory warning
+// raised from SDL_APP_LOWMEMORY by the window loop.
 // Full screen is the player's choice on the desktop (--fullscreen, F11): a phone game asks for it
 // at every start, so the game's requests are what fullscreen() answers but leave the window
 // as it is. Vertical sync is the player's too (the settings file): the game's quality buttons
 // switch it off on a phone, which on a desktop tears the picture, so vsync_count() answers the
-// game's count while the renderer keeps the player's choice. The quality level a settings
+// game's count while the GL swap interval keeps the player's choice. The quality level a settings
 // button picks (the game's only call that leaves the expensive changes for later; its memory
 // rule applies them at once) is the player's choice, remembered across starts: while there is
 // one, it is what the picture uses, whatever the memory rule asks for later.
@@ -23,6 +24,7 @@
 #include <optional>
 #include <string>
 
+#include <glm/ext/vector_int2.hpp>
 #include <glm/vec2.hpp>
 
 #include "engine/device.hpp"
@@ -37,7 +39,10 @@ class DesktopDevice : public engine::Device {
     static constexpr double kShakeSeconds = 0.3;
     static constexpr float kShakePixels = 8;
 
-    DesktopDevice(SDL_Window* window, SDL_Renderer* renderer, LogFn log, uint32_t seed);
+    using SizeFn = std::function<glm::ivec2()>;
+
+    // `window_size`: the window's pixels; none: the GL drawable of `window`.
+    DesktopDevice(SDL_Window* window, LogFn log, uint32_t seed, SizeFn window_size = {});
 
     void set_video_player(VideoFn player) { video_ = std::move(player); }
 
@@ -50,6 +55,9 @@ class DesktopDevice : public engine::Device {
     // Applies the choices read at start.
     void set_player_choices(const PlayerChoices& choices);
     const PlayerChoices& player_choices() const { return player_; }
+    // The quality level the picture is drawn at: the player's choice while there is one.
+    int picture_quality() const { return player_.quality_level.value_or(quality_); }
+    int picture_samples() const { return player_.antialiasing.value_or(antialiasing_); }
 
     int system_memory_mb() const override { return SDL_GetSystemRAM(); }
     engine::Resolution display_resolution() const override;
@@ -92,7 +100,7 @@ class DesktopDevice : public engine::Device {
     static double seconds_now();
 
     SDL_Window* window_;
-    SDL_Renderer* renderer_;
+    SizeFn window_size_;
     LogFn log_;
     engine::Random random_;
     engine::SystemClock clock_;
@@ -103,11 +111,10 @@ class DesktopDevice : public engine::Device {
     int quality_ = engine::kHighestQualityLevel;
     int vsync_ = 1;
     int antialiasing_ = 0;
-    double shake_until_ = 0;  // seconds on seconds_now()'s clock
+    engine::Resolution asked_{0, 0};  // the game's render resolution; 0: the window's
+    double shake_until_ = 0;          // seconds on seconds_now()'s clock
     PlayerChoices player_;
     bool told_vsync_ = false;  // the log has the line about the game's vsync request
-
-    void apply_quality();
 };
 
 }  // namespace app

@@ -1,28 +1,100 @@
 #include "app/desktop/frame_painter.hpp"
 
-#include "app/desktop/drawing_size.hpp"
-#include "app/desktop/world_view.hpp"
-#include "engine/camera.hpp"
+#include <algorithm>
+#include <array>
+
+#include "engine/object.hpp"
 #include "engine/runtime.hpp"
+#include "platform/hud_guide.hpp"
+#include "platform/pointer_drive.hpp"
+#include "platform/touch_controls.hpp"
+#include "platform/vehicle_controller.hpp"
 
 namespace app {
 
-void FramePainter::draw(engine::Runtime& rt, glm::vec2 shake, double now) {
-    SDL_SetRenderDrawColor(renderer_, kGround.r, kGround.g, kGround.b, kGround.a);
-    SDL_RenderClear(renderer_);
-    // A stage with a camera of its own (the menu's turntable and carousel) is seen through it;
-    // the city is seen from above, following the player.
-    engine::Camera* stage = engine::Camera::find_main();
-    if (stage && !rt.world().find_with_tag("Player")) {
-        world_.draw_stage(rt.world(), StageCamera::of(*stage, drawing_size(renderer_)));
-    } else {
-        TopDownCamera camera = follow_player(rt.world(), drawing_size(renderer_));
-        camera.shake = shake;
-        world_.draw(rt.world(), camera);
+render::RenderSettings render_settings(int quality_level) {
+    // Lowest to highest: no shadows and a short view for a weak machine, up to a fine shadow
+    // map and the whole city in view.
+    static constexpr std::array<int, 6> kShadow = {0, 512, 1024, 1024, 2048, 2048};
+    static constexpr std::array<float, 6> kDistance = {110, 140, 170, 200, 240, 300};
+    const auto q = static_cast<size_t>(std::clamp(quality_level, 0, 5));
+    render::RenderSettings s;
+    s.shadow_size = kShadow[q];
+    s.draw_distance = kDistance[q];
+    return s;
+}
+
+FramePainter::FramePainter(const std::filesystem::path& content_dir, LogFn log)
+    : text_(canvas_, render::kDefaultFont, log),
+      scene_(content_dir, log),
+      ui_(canvas_, text_),
+      hud_(canvas_, text_),
+      ads_(canvas_, text_) {
+    render::UiPainter::Hooks hooks;
+    // The on-screen driving controls are drawn only while the pointer drives; the objects stay
+    // active (the game's logic owns that) and the next pointer press brings them back.
+    hooks.skip = [this](const engine::Object& o) {
+        return (o.get_component<engine::PedalButton>() ||
+                o.get_component<engine::TouchJoystick>()) &&
+               input_device_ != engine::InputDevice::Pointer;
+    };
+    hooks.image_color = [](const engine::Object& o, engine::Color& c) {
+        if (auto* pedal = o.get_component<engine::PedalButton>(); pedal && pedal->held)
+            c.a = std::min(1.0f, c.a * 2);  // pressed: solid
+    };
+    hooks.extra = [this](engine::Object& o, SDL_FRect box, float scale, float window_h) {
+        // The chase camera turns with the car, so the arrow turns with it too; the overhead
+        // view keeps north up.
+        if (auto* guide = o.get_component<engine::HudGuide>(); guide && guide->enabled())
+            hud_.draw_guide(*guide, box, scale, !camera_.overhead());
+        if (auto* map = o.get_component<engine::HudMap>(); map && map->enabled())
+            hud_.draw_minimap(*map, box, scale);
+        if (auto* stick = o.get_component<engine::PointerDrive>(); stick && stick->held) {
+            glm::vec2 centre{stick->centre.x, window_h - stick->centre.y};
+            glm::vec2 pull{stick->pull.x, -stick->pull.y};
+            hud_.draw_pointer_stick(centre, stick->reach_pixels(), pull);
+        }
+    };
+    ui_.set_hooks(std::move(hooks));
+    scene_.set_vehicles([](const engine::Object& o) -> std::optional<render::VehiclePose> {
+        auto* vc = o.get_component_in_parent<engine::VehicleController>();
+        if (!vc) return std::nullopt;
+        return render::VehiclePose{vc->steer, vc->speed, vc->brake > 0.05f};
+    });
+}
+
+std::string FramePainter::error() const {
+    if (!canvas_.error().empty()) return canvas_.error();
+    return scene_.error();
+}
+
+void FramePainter::draw_beacon_icons(glm::vec2 size) {
+    const float side = std::max(18.0f, size.y * 0.05f);
+    for (const render::Beacon& b : scene_.beacons()) {
+        glm::vec2 p;
+        if (!view_.project(b.top, size, p)) continue;
+        if (p.x < -side || p.y < -side || p.x > size.x + side || p.y > size.y + side) continue;
+        const engine::Color c{b.color.r, b.color.g, b.color.b, 0.95f};
+        const SDL_FRect badge{p.x - side / 2, p.y - side / 2, side, side};
+        canvas_.fill({badge.x - 2, badge.y - 2, badge.w + 4, badge.h + 4}, {1, 1, 1, 0.9f});
+        canvas_.fill(badge, c);
+        text_.draw(b.icon, static_cast<int>(side * 0.7f), render::ink_on(c), badge,
+                   render::TextAlign::Center);
     }
+}
+
+void FramePainter::draw(engine::Runtime& rt, glm::ivec2 size,
+                        const render::RenderSettings& settings, glm::vec2 shake, double now,
+                        float dt) {
+    const glm::vec2 fsize(size);
+    input_device_ = rt.input().last_device();
+    view_ = camera_.view(rt.world(), scene_, fsize, settings.draw_distance, shake);
+    scene_.draw(rt.world(), view_, size, settings, dt);
+    canvas_.begin(fsize);
+    draw_beacon_icons(fsize);
     ui_.draw(rt);
     ads_.draw(now);
-    text_.end_frame();
+    canvas_.flush();
 }
 
 }  // namespace app

@@ -1,43 +1,68 @@
 #pragma once
 // One picture of the running game, the same in the window and in a scenario's screenshot.
-// Needs: an SDL renderer (a window's, or a software one on a surface) and a TextRenderer on
-// it, both outliving the painter.
-// Gives: the ground, the world from above around the player (or a stage through its camera),
-// the UI, then the simulated ads
-// on top; the ads' overlay also takes the window's clicks and keys (ads()).
+// Needs: a current GL context for its whole life, TTF_Init done, the game's content folder.
+// Gives: the 3D world through the world camera (world_camera.hpp) with the zones' icons over
+// their light columns, the UI, then the simulated ads on top, drawn into the bound framebuffer
+// at the drawing size; the ads' overlay also takes the window's clicks and keys (ads()).
+// The quality settings pick the renderer's settings (render_settings).
 
-#include <SDL.h>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 
 #include "app/desktop/ad_overlay.hpp"
-#include "app/desktop/text_renderer.hpp"
-#include "app/desktop/ui_painter.hpp"
-#include "app/desktop/world_painter.hpp"
+#include "app/desktop/hud_painter.hpp"
+#include "app/desktop/world_camera.hpp"
+#include "engine/input.hpp"
+#include "render/canvas.hpp"
+#include "render/scene_renderer.hpp"
+#include "render/text_atlas.hpp"
+#include "render/ui_painter.hpp"
+
+namespace engine {
+class Runtime;
+}
 
 namespace app {
 
-inline constexpr SDL_Color kGround{58, 62, 68, 255};  // asphalt, under every shape
+// Shadow map, draw distance by the quality level (0 lowest .. 5 highest).
+render::RenderSettings render_settings(int quality_level);
 
 class FramePainter {
   public:
-    FramePainter(SDL_Renderer* renderer, TextRenderer& text)
-        : renderer_(renderer),
-          text_(text),
-          world_(renderer, text),
-          ui_(renderer, text),
-          ads_(renderer, text) {}
+    using LogFn = std::function<void(std::string_view)>;
+    FramePainter(const std::filesystem::path& content_dir, LogFn log);
 
-    // `shake`: pixels added to the world's points; `now`: real seconds, for the ads.
-    void draw(engine::Runtime& rt, glm::vec2 shake, double now);
+    // Empty, or why nothing can be drawn (a shader that did not build).
+    std::string error() const;
+
+    // `shake`: pixels of the device's vibration; `now`: real seconds, for the ads; `dt`: real
+    // seconds since the last frame, for the wheels.
+    void draw(engine::Runtime& rt, glm::ivec2 size, const render::RenderSettings& settings,
+              glm::vec2 shake, double now, float dt);
+
     AdOverlay& ads() { return ads_; }
+    WorldCamera& camera() { return camera_; }
+    render::SceneRenderer& scene() { return scene_; }
+    render::Canvas& canvas() { return canvas_; }
+    render::TextAtlas& text() { return text_; }
+    const render::View& last_view() const { return view_; }
 
   private:
-    SDL_Renderer* renderer_;
-    TextRenderer& text_;
-    WorldPainter world_;
-    UiPainter ui_;
+    void draw_beacon_icons(glm::vec2 size);
+
+    render::Canvas canvas_;
+    render::TextAtlas text_;
+    render::SceneRenderer scene_;
+    render::UiPainter ui_;
+    HudPainter hud_;
     AdOverlay ads_;
+    WorldCamera camera_;
+    render::View view_;
+    engine::InputDevice input_device_{};  // the player's last, for the frame being drawn
 };
 
 }  // namespace app

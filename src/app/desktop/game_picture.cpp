@@ -1,63 +1,133 @@
 #include "app/desktop/game_picture.hpp"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
-#include <memory>
+#include <set>
 #include <vector>
 
 #include "app/desktop/frame_painter.hpp"
-#include "app/desktop/text_renderer.hpp"
+#include "app/desktop/gl_session.hpp"
+#include "engine/device.hpp"
+#include "engine/object.hpp"
 #include "engine/png_writer.hpp"
 #include "engine/runtime.hpp"
+#include "platform/vehicle_controller.hpp"
+#include "render/frame_target.hpp"
 
 namespace app {
 
 namespace {
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-struct RendererFree {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
+constexpr float kHoleReach = 60;  // metres: the ground this near the eye must all be drawn
 
-// SDL_ttf for one picture; its count of users keeps a window's own TTF_Init intact.
-struct TtfSession {
-    bool open = TTF_Init() == 0;
-    ~TtfSession() {
-        if (open) TTF_Quit();
-    }
-};
+bool within(const engine::Object* o, const engine::Object& root) {
+    for (; o; o = o->parent())
+        if (o == &root) return true;
+    return false;
+}
+
+void read_facts(FramePainter& painter, engine::Runtime& rt, glm::ivec2 size, PictureFacts& f) {
+    render::SceneRenderer& scene = painter.scene();
+    const render::View& view = painter.last_view();
+    f.width = size.x;
+    f.height = size.y;
+    f.draw_calls = scene.draw_calls() + painter.canvas().draw_calls();
+    const float want = static_cast<float>(size.x) / static_cast<float>(size.y);
+    const float got = view.projection[1][1] / view.projection[0][0];
+    f.aspect_error = std::abs(got / want - 1);
+    f.ids = scene.object_ids(view, size);
+    const std::vector<uint32_t>& ids = f.ids;
+    auto id_at = [&](int x, int y) {
+        return ids[static_cast<size_t>(y) * static_cast<size_t>(size.x) + static_cast<size_t>(x)];
+    };
+    for (uint32_t id = 1; const render::IdInfo* info = scene.id_info(id); ++id)
+        f.objects.push_back({info->object ? info->object->path() : std::string(),
+                             info->model.empty() ? "shape" : info->model, info->beacon});
+
+    std::set<uint32_t> beacons;
+    const glm::mat4 inverse = glm::inverse(view.view_projection());
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            const uint32_t id = id_at(x, y);
+            if (id) {
+                if (const auto* info = scene.id_info(id); info && info->beacon) beacons.insert(id);
+                continue;
+            }
+            // Nothing drawn: a hole when the pixel's ray meets the ground near the eye.
+            const float nx = (static_cast<float>(x) + 0.5f) / static_cast<float>(size.x) * 2 - 1;
+            const float ny = 1 - (static_cast<float>(y) + 0.5f) / static_cast<float>(size.y) * 2;
+            glm::vec4 a = inverse * glm::vec4(nx, ny, -1, 1), b = inverse * glm::vec4(nx, ny, 1, 1);
+            const glm::vec3 from = glm::vec3(a) / a.w, to = glm::vec3(b) / b.w;
+            const glm::vec3 d = to - from;
+            if (d.y >= -1e-6f || from.y <= 0) continue;
+            const glm::vec3 hit = from + d * (-from.y / d.y);
+            if (glm::distance(hit, view.eye) <= kHoleReach) ++f.holes;
+        }
+    f.beacons_seen = static_cast<int>(beacons.size());
+    for (uint32_t id : beacons) f.beacon_paths.push_back(f.objects[id - 1].path);
+    std::sort(f.beacon_paths.begin(), f.beacon_paths.end());
+
+    const engine::Object* player = rt.world().find_with_tag("Player");
+    if (!player) return;
+    const engine::Object* car = player;
+    if (auto* vc = player->get_component_in_parent<engine::VehicleController>())
+        car = &vc->object();
+    glm::vec2 p;
+    // The middle of the car, half a metre up: the body, not the road under it.
+    if (!view.project(car->transform().position() + glm::vec3(0, 0.5f, 0), glm::vec2(size), p))
+        return;
+    const int px = static_cast<int>(p.x), py = static_cast<int>(p.y);
+    if (px < 0 || py < 0 || px >= size.x || py >= size.y) return;
+    f.player_in_view = true;
+    const auto* info = scene.id_info(id_at(px, py));
+    if (!info || !info->object) return;
+    f.at_player = info->object->path();
+    if (within(info->object, *car)) f.model_at_player = info->model.empty() ? "shape" : info->model;
+}
 
 }  // namespace
 
+const PictureFacts::Drawn* PictureFacts::at(float fx, float fy) const {
+    if (width < 1 || height < 1 || ids.empty()) return nullptr;
+    const int x = static_cast<int>(fx * static_cast<float>(width));
+    const int y = static_cast<int>(fy * static_cast<float>(height));
+    if (x < 0 || y < 0 || x >= width || y >= height) return nullptr;
+    const uint32_t id =
+        ids[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    return id >= 1 && id <= objects.size() ? &objects[id - 1] : nullptr;
+}
+
 std::string save_game_picture(engine::Runtime& rt, glm::ivec2 size,
-                              const std::filesystem::path& file) {
+                              const std::filesystem::path& file, PictureFacts* facts) {
     if (size.x < 1 || size.y < 1) return "the picture has no pixels";
-    std::unique_ptr<SDL_Surface, SurfaceFree> surface(
-        SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32));
-    if (!surface) return std::string("no surface to draw on: ") + SDL_GetError();
-    std::unique_ptr<SDL_Renderer, RendererFree> renderer(SDL_CreateSoftwareRenderer(surface.get()));
-    if (!renderer) return std::string("no software renderer: ") + SDL_GetError();
-    SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
-
-    TtfSession ttf;
-    if (!ttf.open) rt.log().write(std::string("Screenshot: no text: ") + TTF_GetError());
+    auto log = [&rt](std::string_view line) { rt.log().write(line); };
+    GlSession gl(log);
+    if (!gl.error().empty()) return "no OpenGL 3.3 context: " + gl.error();
+    const int errors_before = render::GlContext::gl_errors();
+    std::vector<uint8_t> pixels;
     {
-        // The text's textures and fonts go before the renderer and SDL_ttf do.
-        TextRenderer text(renderer.get(), kDefaultFont,
-                          [&rt](std::string_view line) { rt.log().write(line); });
-        FramePainter painter(renderer.get(), text);
-        painter.draw(rt, {0, 0}, 0);
+        // Every GL object goes before the context does.
+        FramePainter painter(rt.content_dir(), log);
+        if (!painter.error().empty()) return painter.error();
+        render::FrameTarget target;
+        target.begin(size, 0);
+        const int quality = rt.device().quality_level();
+        painter.draw(rt, size, render_settings(quality), {0, 0}, 0, 0);
+        target.resolve();
+        pixels = target.read();
+        if (facts) {
+            std::set<uint32_t> seen;
+            for (size_t i = 0; i + 3 < pixels.size(); i += 64)
+                seen.insert(uint32_t{pixels[i]} << 16 | uint32_t{pixels[i + 1]} << 8 |
+                            pixels[i + 2]);
+            facts->colours = static_cast<int>(seen.size());
+        }
+        if (facts) {
+            read_facts(painter, rt, size, *facts);
+            facts->gl_errors = render::GlContext::gl_errors() - errors_before;
+        }
     }
-
-    std::vector<uint8_t> pixels(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
-    if (SDL_RenderReadPixels(renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
-                             size.x * 4) != 0)
-        return std::string("cannot read the picture's pixels: ") + SDL_GetError();
-    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // opaque, as a window is
     if (!engine::write_png(file, size.x, size.y, pixels)) return "cannot write " + file.string();
     return {};
 }

@@ -28,15 +28,7 @@ glm::vec2 screen_dir(float degrees) {
 }  // namespace
 
 void HudPainter::polygon(const std::vector<glm::vec2>& convex, Color c) {
-    if (convex.size() < 3 || c.a <= 0) return;
-    SDL_Color colour{to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
-    vertices_.clear();
-    indices_.clear();
-    for (glm::vec2 p : convex) vertices_.push_back({{p.x, p.y}, colour, {0, 0}});
-    for (int i = 1; i + 1 < static_cast<int>(vertices_.size()); ++i)
-        indices_.insert(indices_.end(), {0, i, i + 1});
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
+    canvas_.fill_convex(convex, c);
 }
 
 void HudPainter::line(glm::vec2 a, glm::vec2 b, float width, Color c) {
@@ -78,8 +70,8 @@ void HudPainter::draw_guide(const engine::HudGuide& guide, SDL_FRect box, float 
     int px = text_.fitting_size(text, static_cast<int>(std::lround(56 * scale)), label);
     // A shadow under the label keeps it readable over bright ground.
     SDL_FRect shadow{label.x + 2 * scale, label.y + 2 * scale, label.w, label.h};
-    text_.draw(text, px, {0, 0, 0, 0.6f}, shadow, TextAlign::Left);
-    text_.draw(text, px, {1, 1, 1, 1}, label, TextAlign::Left);
+    text_.draw(text, px, {0, 0, 0, 0.6f}, shadow, render::TextAlign::Left);
+    text_.draw(text, px, {1, 1, 1, 1}, label, render::TextAlign::Left);
 }
 
 void HudPainter::draw_minimap(const engine::HudMap& map, SDL_FRect box, float scale) {
@@ -93,16 +85,14 @@ void HudPainter::draw_minimap(const engine::HudMap& map, SDL_FRect box, float sc
     glm::vec2 half{box.w / 2, box.h / 2};
     auto at = [&](glm::vec2 m) { return centre + glm::vec2(m.x, -m.y) * half; };
 
-    SDL_Rect clip{static_cast<int>(box.x), static_cast<int>(box.y),
-                  static_cast<int>(std::ceil(box.w)), static_cast<int>(std::ceil(box.h))};
-    SDL_RenderSetClipRect(renderer_, &clip);
+    canvas_.clip(&box);
     float road_px = std::max(2.0f, kRoadWidthUnits / std::max(map.range, 1.0f) * half.x);
     for (auto& [a, b] : map.roads) line(at(map.to_map(a)), at(map.to_map(b)), road_px, kRoad);
     for (glm::vec2 t : map.traffic) {
         glm::vec2 m = map.to_map(t);
         if (std::abs(m.x) <= 1 && std::abs(m.y) <= 1) disc(at(m), 5 * scale, kTraffic);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    canvas_.clip(nullptr);
 
     // Wanted places stay on the map, at its edge when beyond it; the target is the largest.
     for (size_t i = map.wanted.size(); i-- > 0;) {
@@ -118,7 +108,8 @@ void HudPainter::draw_minimap(const engine::HudMap& map, SDL_FRect box, float sc
         glm::vec2 p = at(north * 0.86f);
         int px = static_cast<int>(std::lround(30 * scale));
         text_.draw("N", px, {1, 1, 1, 0.9f},
-                   {p.x - 20 * scale, p.y - 20 * scale, 40 * scale, 40 * scale}, TextAlign::Center);
+                   {p.x - 20 * scale, p.y - 20 * scale, 40 * scale, 40 * scale},
+                   render::TextAlign::Center);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Draws the HUD's way-finding parts from their state (platform/hud_guide.hpp) in the boxes the
 // UI layout gives them: the arrow with its distance, and the minimap.
-// Needs: an SDL renderer and a TextRenderer outliving the painter; window boxes (y down) and
+// Needs: the window's Canvas and TextAtlas outliving the painter; window boxes (y down) and
 // the canvas's scale (window pixels per reference pixel) for line widths and text sizes.
 // Gives: translucent pictures that leave the road readable underneath; nothing for a state
 // that is not shown.
@@ -10,14 +10,15 @@
 
 #include <vector>
 
-#include "app/desktop/text_renderer.hpp"
 #include "platform/hud_guide.hpp"
+#include "render/canvas.hpp"
+#include "render/text_atlas.hpp"
 
 namespace app {
 
 class HudPainter {
   public:
-    HudPainter(SDL_Renderer* renderer, TextRenderer& text) : renderer_(renderer), text_(text) {}
+    HudPainter(render::Canvas& canvas, render::TextAtlas& text) : canvas_(canvas), text_(text) {}
 
     // A round badge on the box's left with the arrow at the guide's angle, the distance beside.
     // `view_turns`: the view in the window turns with the car (a chase camera).
@@ -37,10 +38,8 @@ class HudPainter {
     // A triangular arrow pointing at compass `degrees` (0 up the screen).
     void arrow(glm::vec2 centre, float size, float degrees, engine::Color c);
 
-    SDL_Renderer* renderer_;
-    TextRenderer& text_;
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
+    render::Canvas& canvas_;
+    render::TextAtlas& text_;
 };
 
 }  // namespace app

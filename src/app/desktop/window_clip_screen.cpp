@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "app/desktop/drawing_size.hpp"
-
 namespace app {
 
 double WindowClipScreen::seconds_now() {
@@ -27,22 +25,21 @@ engine::ScreenInput WindowClipScreen::poll() {
 }
 
 void WindowClipScreen::present(const engine::ClipFrame& frame) {
-    const glm::vec2 size = drawing_size(renderer_);
+    const glm::vec2 size = begin_();
     const float fw = size.x, fh = size.y;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    canvas_.begin(size);
     text_.draw(frame.title, static_cast<int>(fh / 7), frame.title_color,
-               {0, fh * 0.3f, fw, fh * 0.2f}, TextAlign::Center);
+               {0, fh * 0.3f, fw, fh * 0.2f}, render::TextAlign::Center);
     // The accent bar under the title fills from the left over the clip.
-    const engine::Color& a = frame.accent_color;
-    SDL_SetRenderDrawColor(renderer_, to_byte(a.r), to_byte(a.g), to_byte(a.b), to_byte(a.a));
-    SDL_FRect bar{fw * 0.3f, fh * 0.52f, fw * 0.4f * std::clamp(frame.accent_fill, 0.0f, 1.0f),
-                  std::max(2.0f, fh / 90)};
-    SDL_RenderFillRectF(renderer_, &bar);
+    canvas_.fill({fw * 0.3f, fh * 0.52f, fw * 0.4f * std::clamp(frame.accent_fill, 0.0f, 1.0f),
+                  std::max(2.0f, fh / 90)},
+                 frame.accent_color);
     text_.draw(frame.subtitle, static_cast<int>(fh / 20), frame.title_color,
-               {0, fh * 0.56f, fw, fh * 0.1f}, TextAlign::Center);
-    text_.end_frame();
-    SDL_RenderPresent(renderer_);
+               {0, fh * 0.56f, fw, fh * 0.1f}, render::TextAlign::Center);
+    canvas_.flush();
+    show_();
 }
 
 }  // namespace app

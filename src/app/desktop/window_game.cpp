@@ -1,13 +1,13 @@
 // The window's frame loop.
-// Each turn: SDL events to the ads or the input (and quit, low memory), one frame of the
-// runtime timed by the real clock (its render phase draws the world, the UI, then the ads), an
-// optional screenshot, then the frame is shown. Frames are paced by vertical sync, or to 60 per
-// second without it.
+// Each turn: SDL events to the ads or the input (and quit, low memory, resize), one frame of
+// the runtime timed by the real clock (its render phase draws the world, the UI, then the ads
+// into the frame target at the drawing size), an optional screenshot, then the target is
+// scaled into the window and shown. Frames are paced by vertical sync (the swap interval), or
+// to 60 per second without it.
 
 #include "app/desktop/window_game.hpp"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,17 +17,17 @@
 
 #include "ads/banner_insets.hpp"
 #include "app/desktop/desktop_device.hpp"
-#include "app/desktop/drawing_size.hpp"
 #include "app/desktop/frame_painter.hpp"
+#include "app/desktop/gl_session.hpp"
 #include "app/desktop/mixer_audio.hpp"
 #include "app/desktop/save_notice_banner.hpp"
 #include "app/desktop/sdl_input.hpp"
-#include "app/desktop/text_renderer.hpp"
 #include "app/desktop/window_clip_screen.hpp"
 #include "app/headless/player_files.hpp"
 #include "engine/png_writer.hpp"
 #include "engine/scene_def.hpp"
 #include "engine/ui.hpp"
+#include "render/frame_target.hpp"
 
 namespace app {
 
@@ -41,13 +41,10 @@ const auto kProcessStart = std::chrono::steady_clock::now();
 
 // SDL's subsystems for the lifetime of the window.
 struct SdlSession {
-    bool video = false, audio = false, ttf = false;
+    bool video = false, audio = false;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
     ~SdlSession() {
-        if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
-        if (ttf) TTF_Quit();
         if (video || audio) SDL_Quit();
     }
 };
@@ -57,23 +54,21 @@ double seconds_now() {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-// Answers why the screenshot could not be saved, or empty when it was.
-std::string save_screenshot(SDL_Renderer* renderer, const std::filesystem::path& file) {
+glm::ivec2 window_pixels(SDL_Window* window) {
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w < 1 || h < 1)
-        return std::string("no picture to save: ") + SDL_GetError();
-    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    // Every pixel of the window, also the bars around a scaled render resolution.
-    int logical_w = 0, logical_h = 0;
-    SDL_RenderGetLogicalSize(renderer, &logical_w, &logical_h);
-    if (logical_w > 0) SDL_RenderSetLogicalSize(renderer, 0, 0);
-    int read =
-        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
-    if (logical_w > 0) SDL_RenderSetLogicalSize(renderer, logical_w, logical_h);
-    if (read != 0) return std::string("cannot read the window's pixels: ") + SDL_GetError();
-    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the window is opaque
-    if (!engine::write_png(file, w, h, pixels)) return "cannot write the file";
-    return {};
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    return {std::max(w, 1), std::max(h, 1)};
+}
+
+// Mouse positions from window pixels to the drawing's pixels, through the bars.
+void to_drawing(SDL_Event& e, const render::Letterbox& box, glm::ivec2 drawing) {
+    auto map = [&](Sint32& x, Sint32& y) {
+        glm::vec2 p = box.to_drawing({static_cast<float>(x), static_cast<float>(y)}, drawing);
+        x = static_cast<Sint32>(p.x);
+        y = static_cast<Sint32>(p.y);
+    };
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) map(e.button.x, e.button.y);
+    if (e.type == SDL_MOUSEMOTION) map(e.motion.x, e.motion.y);
 }
 
 // Where the window opens: the saved place when some display shows its middle, else centred
@@ -137,25 +132,18 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
         return 1;
     }
     sdl.audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    sdl.ttf = TTF_Init() == 0;
 
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    render::GlContext::request_attributes(false);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const auto [x, y] = window_place(options);
     sdl.window = SDL_CreateWindow("Curbside", x, y, std::max(options.width, 1),
                                   std::max(options.height, 1), flags);
     if (!sdl.window) {
-        std::cerr << "curbside: cannot open a window: " << SDL_GetError() << "\n";
-        return 1;
+        std::cerr << "curbside: no OpenGL 3.3 window (" << SDL_GetError()
+                  << "); --headless runs the game without one\n";
+        return 2;
     }
-    sdl.renderer = SDL_CreateRenderer(
-        sdl.window, -1, SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
-    if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdl.renderer) {
-        std::cerr << "curbside: cannot draw in the window: " << SDL_GetError() << "\n";
-        return 1;
-    }
-    SDL_SetRenderDrawBlendMode(sdl.renderer, SDL_BLENDMODE_BLEND);
 
     PlayerFiles files(game);
     auto write_log = [&files](std::string_view line) { files.write_log(line); };
@@ -169,20 +157,42 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
         }
     };
 
-    auto device = std::make_shared<DesktopDevice>(sdl.window, sdl.renderer, window_log, game.seed);
+    GlSession gl(sdl.window, window_log);
+    if (!gl.error().empty()) {
+        std::cerr << "curbside: no OpenGL 3.3 context (" << gl.error()
+                  << "); --headless runs the game without one\n";
+        return 2;
+    }
+    render::FrameTarget target;
+    auto device = std::make_shared<DesktopDevice>(sdl.window, window_log, game.seed);
     device->set_player_choices({options.vsync, options.quality_level, options.antialiasing});
     std::shared_ptr<MixerAudio> audio;
     if (sdl.audio) audio = std::make_shared<MixerAudio>(game.content_dir, window_log);
-    TextRenderer text(sdl.renderer, kDefaultFont, window_log);
+    FramePainter painter(game.content_dir, window_log);
+    if (!painter.error().empty()) {
+        std::cerr << "curbside: cannot draw: " << painter.error() << "\n";
+        return 2;
+    }
+    auto drawing = [&] {
+        engine::Resolution r = device->render_resolution();
+        return glm::ivec2(std::max(r.width, 1), std::max(r.height, 1));
+    };
+    auto show = [&] {
+        target.present(window_pixels(sdl.window));
+        SDL_GL_SwapWindow(sdl.window);
+    };
     engine::LabelVideoPlayer videos(game.content_dir, window_log);
-    WindowClipScreen clip_screen(sdl.renderer, text);
+    WindowClipScreen clip_screen(
+        painter.canvas(), painter.text(),
+        [&] {
+            target.begin(drawing(), 0);
+            return glm::vec2(drawing());
+        },
+        show);
     device->set_video_player([&](std::string_view file) { videos.play(file, clip_screen); });
 
-    SDL_RendererInfo renderer_info{};
-    SDL_GetRendererInfo(sdl.renderer, &renderer_info);
     const std::string sound = audio && audio->open() ? SDL_GetCurrentAudioDriver() : "off";
-    files.start_log(driver + " (" + (renderer_info.name ? renderer_info.name : "?") + " renderer)",
-                    sound);
+    files.start_log(driver + " (" + gl.context().description() + ")", sound);
 
     engine::RunConfig config;
     config.content_dir = game.content_dir;
@@ -194,14 +204,20 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
     rt.log().add_sink(write_log);
 
     InputRouter input(rt.input());
-    FramePainter painter(sdl.renderer, text);
     AdOverlay& ads = painter.ads();
-    rt.ui().set_screen_size([&] { return drawing_size(sdl.renderer); });
+    rt.ui().set_screen_size([&] { return glm::vec2(drawing()); });
     curbside::keep_ui_clear_of_banners(rt);
-    SaveNoticeBanner banner(sdl.renderer, text, files.notice());
+    SaveNoticeBanner banner(painter.canvas(), painter.text(), files.notice());
+    double last_drawn = seconds_now();
     rt.set_render([&] {
-        painter.draw(rt, device->shake_offset(), seconds_now());
-        banner.draw(seconds_now());
+        const double now = seconds_now();
+        const float dt = static_cast<float>(std::clamp(now - last_drawn, 0.0, kLongestFrame));
+        last_drawn = now;
+        target.begin(drawing(), device->picture_samples());
+        painter.draw(rt, drawing(), render_settings(device->picture_quality()),
+                     device->shake_offset(), now, dt);
+        banner.draw(now);
+        painter.canvas().flush();
     });
 
     try {
@@ -217,7 +233,9 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
     double dt = frame_goal;
     bool presented_once = false;
     for (bool quit = false; !quit;) {
-        input.set_window_height(static_cast<int>(drawing_size(sdl.renderer).y));
+        const glm::ivec2 size = drawing();
+        const render::Letterbox box = render::letterbox(size, window_pixels(sdl.window));
+        input.set_window_height(size.y);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) quit = true;
@@ -227,6 +245,11 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
                 SDL_SetWindowFullscreen(sdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 continue;  // the player's key, not the game's
             }
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_v && !e.key.repeat) {
+                painter.camera().toggle_overhead();  // the player's view, not the game's
+                continue;
+            }
+            to_drawing(e, box, size);
             if (ads.handle(e)) continue;  // a test ad on screen takes the clicks and keys
             input.handle(e);
         }
@@ -237,13 +260,15 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
         played += dt;
 
         if (options.screenshot && played >= options.screenshot_after) {
-            std::string error = save_screenshot(sdl.renderer, *options.screenshot);
-            if (error.empty()) return 0;
-            std::cerr << "curbside: screenshot " << options.screenshot->string() << ": " << error
-                      << "\n";
+            target.resolve();
+            const std::vector<uint8_t> pixels = target.read();
+            const glm::ivec2 shot = target.size();
+            if (engine::write_png(*options.screenshot, shot.x, shot.y, pixels)) return 0;
+            std::cerr << "curbside: screenshot " << options.screenshot->string()
+                      << ": cannot write the file\n";
             return 1;
         }
-        SDL_RenderPresent(sdl.renderer);
+        show();
         if (!presented_once) {
             presented_once = true;
             auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -253,7 +278,7 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
         if (game.quit_after && played >= *game.quit_after) break;
 
         double now = seconds_now();
-        if (now - last < frame_goal)
+        if (device->vsync_count() == 0 && now - last < frame_goal)
             SDL_Delay(static_cast<Uint32>((frame_goal - (now - last)) * 1000));
         now = seconds_now();
         dt = std::clamp(now - last, 0.0, kLongestFrame);

@@ -51,7 +51,10 @@ const std::map<std::string, size_t, std::less<>> kArity = {
     {"focus", 1},        {"dialog", 1},
     {"rect", 2},         {"safe-area", 1},
     {"arrow", 1},        {"arrow-points-to", 3},
-    {"minimap", 1},      {"gear", 1}};
+    {"minimap", 1},      {"gear", 1},
+
+    {"picture", 2},      {"object-at", 3},
+    {"model-at", 3}};
 
 // Queries of the language whose game parts are not built yet.
 const std::vector<std::string> kNotYet = {};
@@ -108,6 +111,43 @@ AudioSource* music_source() {
 
 }  // namespace
 
+// What the last screenshot showed (game_picture.hpp): `picture FACT`, or what is drawn at a
+// point of it given as fractions of its width and height, `object-at X Y` / `model-at X Y`.
+std::string Runner::picture_query(Words words) {
+    if (!picture_) error(words[0] + ": no screenshot taken yet");
+    const app::PictureFacts& f = *picture_;
+    const std::string& q = words[0];
+    if (q == "object-at" || q == "model-at") {
+        auto x = parse_float(words[1]), y = parse_float(words[2]);
+        if (!x || !y || *x < 0 || *x > 1 || *y < 0 || *y > 1)
+            error(q + " takes fractions of the picture, 0 to 1");
+        const app::PictureFacts::Drawn* d = f.at(*x, *y);
+        if (!d) return "none";
+        if (q == "model-at") return d->beacon ? "beacon" : d->model;
+        return d->beacon ? d->path + " (beacon)" : d->path;
+    }
+    const std::string& fact = words[1];
+    auto yes = [](bool b) { return std::string(b ? "true" : "false"); };
+    if (fact == "size") return std::to_string(f.width) + "x" + std::to_string(f.height);
+    if (fact == "player-in-view") return yes(f.player_in_view);
+    if (fact == "at-player") return f.at_player.empty() ? "none" : f.at_player;
+    if (fact == "model-at-player") return f.model_at_player.empty() ? "none" : f.model_at_player;
+    if (fact == "beacons-seen") return std::to_string(f.beacons_seen);
+    if (fact == "beacons") {
+        std::string all;
+        for (const std::string& p : f.beacon_paths) all += (all.empty() ? "" : ",") + p;
+        return all.empty() ? "none" : all;
+    }
+    if (fact == "holes") return std::to_string(f.holes);
+    if (fact == "gl-errors") return std::to_string(f.gl_errors);
+    if (fact == "aspect-kept") return yes(f.aspect_error < 0.01f);
+    if (fact == "draw-calls") return std::to_string(f.draw_calls);
+    if (fact == "varied") return yes(f.colours >= 50);
+    error("unknown picture fact: " + fact +
+          " (size, player-in-view, at-player, model-at-player, beacons-seen, holes, gl-errors, "
+          "beacons, aspect-kept, draw-calls, varied)");
+}
+
 size_t Runner::query_arity(Words words) const {
     auto it = kArity.find(words[0]);
     if (it == kArity.end()) throw ScriptError(line_, "unknown query: " + words[0]);
@@ -124,6 +164,7 @@ std::string Runner::query(Words words) {
         if (q == n) error("not available yet: " + q);
 
     if (q == "store") return stored_text(*store_, words[1]);
+    if (q == "picture" || q == "object-at" || q == "model-at") return picture_query(words);
     Runtime& rt = game();
     if (q == "scene") return rt.scenes().active_name();
     if (q == "ads-requests" || q == "ads-shown" || q == "ad-on-screen" || q == "banner-on-screen") {

@@ -120,7 +120,7 @@ const Runner::Command Runner::kCommands[] = {
     {"deactivate", 1, 1, &Runner::activate_command, nullptr},
     {"show", 1, 1, &Runner::activate_command, nullptr},
     {"ad", 0, kAnyWords, &Runner::ad_command, nullptr},
-    {"screenshot", 1, 1, &Runner::screenshot_command, nullptr},
+    {"screenshot", 1, 3, &Runner::screenshot_command, nullptr},
     {"low-memory", 0, 0, &Runner::low_memory_command, nullptr},
     {"player", 0, kAnyWords, &Runner::player_command, nullptr},
     {"move", 0, kAnyWords, &Runner::player_command, nullptr},
@@ -530,11 +530,33 @@ void Runner::activate_command(const std::string& cmd, Words args) {
 // Draws the game as it is now, exactly as the window would (the same painters), offscreen at
 // the display resolution, and writes a PNG; a relative FILE goes into $CURBSIDE_SHOT_DIR, else
 // /tmp. It checks nothing.
+// The picture at the display's resolution, or at W x H as a window resized to it: the UI is
+// laid out again for the picture, and back at the display's size after it. What it showed is
+// kept for the picture, object-at and model-at queries.
 void Runner::screenshot_command(const std::string&, Words args) {
+    if (args.size() == 2) error("expected screenshot FILE [W H]");
     Resolution display = device_->display_resolution();
+    glm::ivec2 size{display.width, display.height};
+    if (args.size() == 3) {
+        auto w = parse_int32(args[1]), h = parse_int32(args[2]);
+        if (!w || !h || *w < 1 || *h < 1 || *w > 8192 || *h > 8192)
+            error("bad picture size: " + args[1] + " x " + args[2]);
+        size = {*w, *h};
+    }
     std::filesystem::path file = app::screenshot_path(args[0]);
-    std::string why = app::save_game_picture(game(), {display.width, display.height}, file);
+    auto facts = std::make_unique<app::PictureFacts>();
+    Runtime& rt = game();
+    if (args.size() == 3) {
+        rt.ui().set_screen_size([size] { return glm::vec2(size); });
+        rt.ui().begin_frame();
+    }
+    std::string why = app::save_game_picture(rt, size, file, facts.get());
+    if (args.size() == 3) {
+        rt.ui().set_screen_size({});
+        rt.ui().begin_frame();
+    }
     if (!why.empty()) error("screenshot " + file.string() + ": " + why);
+    picture_ = std::move(facts);
 }
 
 void Runner::low_memory_command(const std::string&, Words) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/desktop/game_picture.hpp"
 #include "app/scenario/scenario_script.hpp"
 #include "engine/input.hpp"
 #include "engine/value.hpp"
@@ -89,6 +90,7 @@ class Runner {
 
     // Queries: the answer, or "none" for what names nothing. Throws ScriptError for bad ones.
     std::string query(Words words);
+    std::string picture_query(Words words);
     size_t query_arity(Words words) const;
 
     void launch(Words args);
@@ -121,7 +123,8 @@ class Runner {
     size_t log_cursor_ = 0;
     std::vector<engine::Key> release_after_frame_;
     bool release_pointer_after_frame_ = false;
-    std::unique_ptr<AdsSetup> ads_;  // the ads SDK's set-up, read at the first launch
+    std::unique_ptr<AdsSetup> ads_;               // the ads SDK's set-up, read at the first launch
+    std::unique_ptr<app::PictureFacts> picture_;  // what the last screenshot showed
 };
 
 }  // namespace scenario

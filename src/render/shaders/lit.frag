@@ -24,7 +24,8 @@ float sun_visible(vec3 n) {
     if (u_shadow_on < 0.5) return 1.0;
     vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-    float bias = 0.0015 + 0.002 * (1.0 - max(dot(n, u_sun_direction), 0.0));
+    // About 0.15 m to 0.5 m of the sun's 400 m depth range: no acne on slopes.
+    float bias = 0.0004 + 0.0008 * (1.0 - max(dot(n, u_sun_direction), 0.0));
     return texture(u_shadow, vec3(p.xy, p.z - bias));
 }
 

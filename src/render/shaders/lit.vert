@@ -7,7 +7,9 @@ layout(location = 4) in vec4 a_model1;
 layout(location = 5) in vec4 a_model2;
 layout(location = 6) in vec4 a_model3;
 layout(location = 7) in vec4 a_color;     // linear tint times base colour
-layout(location = 8) in vec4 a_emissive;  // linear, added after light
+layout(location = 8) in vec4 a_emissive;  // linear, added after light; a: replace the vertex's
+layout(location = 9) in vec4 a_vertex_color;     // the model's material, baked
+layout(location = 10) in vec3 a_vertex_emissive;
 uniform mat4 u_view_projection;
 uniform mat4 u_light_projection;
 out vec3 v_world;
@@ -22,8 +24,8 @@ void main() {
     v_world = world.xyz;
     v_normal = mat3(model) * a_normal;
     v_uv = a_uv;
-    v_color = a_color;
-    v_emissive = a_emissive;
+    v_color = a_color * mix(a_vertex_color, vec4(1.0), a_emissive.a);
+    v_emissive = vec4(a_emissive.rgb + a_vertex_emissive * (1.0 - a_emissive.a), 0.0);
     v_light = u_light_projection * world;
     gl_Position = u_view_projection * world;
 }

@@ -9,22 +9,14 @@
 
 namespace {
 
-// The device on SDL's software renderer drawing into a 640 x 360 surface, with no window:
-// SDL answers calls on a missing window with an error and changes nothing.
+// The device of a 640 x 360 window that is not there: SDL answers calls on a missing window
+// with an error and changes nothing, and no GL context takes the swap interval.
 struct Fixture {
     Fixture() {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_RGBA32);
-        renderer = SDL_CreateSoftwareRenderer(surface);
         device = std::make_unique<app::DesktopDevice>(
-            nullptr, renderer, [this](std::string_view l) { lines.emplace_back(l); }, 7);
+            nullptr, [this](std::string_view l) { lines.emplace_back(l); }, 7,
+            [] { return glm::ivec2(640, 360); });
     }
-    ~Fixture() {
-        device.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
     std::vector<std::string> lines;
     std::unique_ptr<app::DesktopDevice> device;
 };
@@ -53,24 +45,19 @@ void click_quality_button(engine::Device& device, int level, int antialiasing) {
     device.set_antialiasing(antialiasing);
 }
 
-std::string texture_filter() {
-    const char* hint = SDL_GetHint(SDL_HINT_RENDER_SCALE_QUALITY);
-    return hint ? hint : "";
-}
-
 TEST(DesktopDevice, AQualityButtonIsThePlayersChoiceAndLeavesVerticalSyncOn) {
     Fixture f;
     f.device->set_player_choices({true, std::nullopt, std::nullopt});
     f.device->set_quality_level(5, true);  // the memory rule: not the player's choice
     EXPECT_FALSE(f.device->player_choices().quality_level);
-    EXPECT_EQ(texture_filter(), "2");
+    EXPECT_EQ(f.device->picture_quality(), 5);
 
     click_quality_button(*f.device, 1, 0);
     EXPECT_EQ(f.device->vsync_count(), 0) << "the game's request, answered as asked";
     EXPECT_TRUE(f.device->player_choices().vsync) << "but the player's vertical sync stays";
     EXPECT_EQ(f.device->player_choices().quality_level, 1);
     EXPECT_EQ(f.device->player_choices().antialiasing, 0);
-    EXPECT_EQ(texture_filter(), "0");
+    EXPECT_EQ(f.device->picture_quality(), 1);
     EXPECT_EQ(std::count_if(f.lines.begin(), f.lines.end(),
                             [](const std::string& l) { return l.starts_with("Vertical sync"); }),
               1);
@@ -79,19 +66,19 @@ TEST(DesktopDevice, AQualityButtonIsThePlayersChoiceAndLeavesVerticalSyncOn) {
     f.device->set_quality_level(3, true);
     EXPECT_EQ(f.device->quality_level(), 3);
     EXPECT_EQ(f.device->player_choices().quality_level, 1);
-    EXPECT_EQ(texture_filter(), "0");
+    EXPECT_EQ(f.device->picture_quality(), 1);
 
     click_quality_button(*f.device, 5, 1);
     EXPECT_EQ(f.device->player_choices().quality_level, 5);
     EXPECT_EQ(f.device->player_choices().antialiasing, 1);
-    EXPECT_EQ(texture_filter(), "2");
+    EXPECT_EQ(f.device->picture_quality(), 5);
 }
 
 TEST(DesktopDevice, TheRememberedQualityIsUsedFromTheStart) {
     Fixture f;
     f.device->set_player_choices({false, 1, 0});
     f.device->set_quality_level(5, true);
-    EXPECT_EQ(texture_filter(), "0");
+    EXPECT_EQ(f.device->picture_quality(), 1);
     EXPECT_FALSE(f.device->player_choices().vsync);
     f.device->set_vsync_count(1);  // the game's request against the player's "off": said once
     f.device->set_vsync_count(2);

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -82,15 +83,11 @@ bool white(Pixel p) {
     return p.r > 200 && p.g > 200 && p.b > 200;
 }
 
-const Pixel kGround{58, 62, 68, 255};      // the window's asphalt, where no shape is
-const Pixel kButton{255, 143, 10, 255};    // ButtonFace tinted 1, 0.75, 0.2
-const Pixel kYellow{255, 191, 51, 255};    // ButtonFace untinted
-const Pixel kPanel{242, 242, 230, 255};    // the Panel sprite
-const Pixel kBanner{240, 240, 235, 255};   // the test banner in the top slot
-const Pixel kSky{133, 182, 207, 255};      // the main menu's backdrop
-const Pixel kRoad{64, 64, 69, 255};        // level 1's streets
-const Pixel kPlayerCar{217, 51, 51, 255};  // the pizza scooter's box, 0.85, 0.2, 0.2
-const Pixel kDimmed{25, 25, 27, 255};      // the road under the dialog's 0.6 black veil
+const Pixel kButton{255, 143, 10, 255};   // ButtonFace tinted 1, 0.75, 0.2
+const Pixel kYellow{255, 191, 51, 255};   // ButtonFace untinted
+const Pixel kPanel{242, 242, 230, 255};   // the Panel sprite
+const Pixel kBanner{240, 240, 235, 255};  // the test banner in the top slot
+const Pixel kSky{133, 182, 207, 255};     // the main menu's backdrop
 
 class Screens : public ::testing::Test {
   protected:
@@ -187,12 +184,9 @@ TEST_F(Screens, MainMenuHasItsButtonsOnTheBackdropUnderTheBanner) {
 }
 
 TEST_F(Screens, VehicleBrowserShowsTheShownCarOnItsTurntable) {
-    // The stage camera looks down at the turntable: the golf cart's top in its own colour, its
-    // sides darker below it, the ground around it.
+    // What the stage camera shows of the turntable is checked by its script through the
+    // object-id pass (object-at); here the widgets over it.
     expect_spots("vehicle_browser", {
-                                        {"the golf cart's top", 960, 405, kPanel},
-                                        {"the golf cart's side", 960, 560, {145, 145, 138, 255}},
-                                        {"beside the cart", 1300, 405, kGround},
                                         {"Start", 1580, 945, kButton},
                                         {"the next-vehicle button", 1230, 535, kButton},
                                         {"the test banner in the top slot", 960, 20, kBanner},
@@ -202,15 +196,20 @@ TEST_F(Screens, VehicleBrowserShowsTheShownCarOnItsTurntable) {
 TEST_F(Screens, DriverCarouselShowsTheThreeDriversThroughTheShowroomCamera) {
     // The camera looks along -x at the ring (radius 3 about x 0, z 10) from x 9: Max at the
     // front in the middle, Rosa (120 degrees) behind on the right, Vince (240) on the left,
-    // smaller for being farther away; the ground shows between them. The camera is below the
-    // drivers' tops, so what shows is their round sides, in their colours a little darkened.
-    expect_spots("driver_carousel", {
-                                        {"Max", 959, 460, {184, 43, 43, 255}},
-                                        {"Rosa", 1249, 402, {43, 98, 184, 255}},
-                                        {"Vince", 669, 402, {54, 152, 65, 255}},
-                                        {"between Vince and Max", 814, 402, kGround},
-                                        {"between Max and Rosa", 1100, 402, kGround},
-                                    });
+    // smaller for being farther away (menu_screens.scn checks which driver is drawn where);
+    // each wears a look of its own: a red, a blue and a green shirt.
+    const Picture& pic = picture("driver_carousel");
+    if (pic.width != 1920) return;
+    auto shirt = [&](int cx, int cy, char hue) {
+        return count_pixels(pic, {cx - 30, cy - 30, 60, 60}, [hue](Pixel p) {
+            const int hi = std::max({p.r, p.g, p.b}), lo = std::min({p.r, p.g, p.b});
+            const char h = hi == p.r ? 'r' : hi == p.g ? 'g' : 'b';
+            return hi - lo > 50 && h == hue;
+        });
+    };
+    EXPECT_GT(shirt(959, 400, 'r'), 100) << "Max";
+    EXPECT_GT(shirt(1249, 380, 'b'), 20) << "Rosa";
+    EXPECT_GT(shirt(669, 380, 'g'), 20) << "Vince";
 }
 
 TEST_F(Screens, ObjectiveDialogStandsOverTheLevelWithItsText) {
@@ -219,8 +218,15 @@ TEST_F(Screens, ObjectiveDialogStandsOverTheLevelWithItsText) {
                                         {"the panel", 400, 260, kPanel},
                                         {"the panel under the label", 960, 690, kPanel},
                                         {"OK", 820, 730, kYellow},
-                                        {"the street behind the veil", 100, 100, kDimmed},
                                     });
+    // The level behind the dialog is dimmed: darker than the same spot once it is gone.
+    const Picture& veiled = picture("level_objective");
+    const Picture& clear = picture("level_in_play");
+    if (veiled.width == 1920 && clear.width == 1920)
+        for (auto [x, y] : {std::pair{100, 100}, std::pair{1800, 800}}) {
+            Pixel d = veiled.at(x, y), c = clear.at(x, y);
+            EXPECT_LT(d.r + d.g + d.b, (c.r + c.g + c.b) * 6 / 10 + 10) << x << ", " << y;
+        }
     const Picture& pic = picture("level_objective");
     if (pic.width != 1920) return;
     EXPECT_GT(count_pixels(pic, {420, 348, 1080, 320}, dark), 300) << "the objective's text";
@@ -233,15 +239,11 @@ TEST_F(Screens, ObjectiveDialogStandsOverTheLevelWithItsText) {
 }
 
 TEST_F(Screens, LevelInPlayCentresTheCityOnThePlayersVehicle) {
-    expect_spots("level_in_play",
-                 {
-                     {"the player's vehicle at the middle", 960, 540, kPlayerCar},
-                     {"the street below the vehicle", 960, 600, kRoad},
-                     {"where the dialog stood: the street", 960, 300, kRoad},
-                     {"a block left of the street", 300, 500, {128, 140, 158, 255}},
-                     {"a block right of it", 1500, 500, {158, 140, 122, 255}},
-                     {"the pause button", 1800, 100, kYellow},
-                 });
+    // The chase camera's picture (the vehicle, the streets, the blocks) is checked by
+    // level_in_play.scn through the object-id pass; here the HUD over it.
+    expect_spots("level_in_play", {
+                                      {"the pause button", 1800, 100, kYellow},
+                                  });
     const Picture& pic = picture("level_in_play");
     if (pic.width != 1920) return;
     EXPECT_GT(count_pixels(pic, {860, 40, 200, 80}, white), 100) << "the countdown";

@@ -1,28 +1,29 @@
 #pragma once
 // Draws the UI widgets of the scenes.
-// Needs: the run's Ui (its screen rectangles, the same ones that hit testing uses), an SDL
-// renderer the size of the window, a TextRenderer.
+// Needs: the run's Ui (its screen rectangles, the same ones that hit testing uses), a Canvas
+// begun at the drawing size, a TextAtlas on it.
 // Gives: every active canvas by sort order (hierarchy order for ties), and inside one every
 // active object in hierarchy order (later on top): its Image (colour times sprite colour,
 // the sprite's icon, the filled fraction), its Slider (track, fill and handle) and its Text,
-// made smaller where it would not fit its box, and the HUD's way-finding parts (hud_painter.hpp).
-// The on-screen driving controls show only while the pointer is the device in use, solid while
-// held; pointer driving shows its stick under the finger. A button that is not interactable is
-// drawn dimmed; one held down by the pointer shrinks to 95 %; a widget whose own local scale is
-// not 1 (a pulse, a tween) is drawn that much larger about its centre. A
-// backdrop that fills the safe area fills the whole window (the banners are drawn over it). Modal
-// dialogs: the waiting ones are not drawn; the shown one comes last, over the dimmed screen, easing
-// in over kEaseSeconds of real time. The keyboard focus is a thick ring, dark outside and light
-// inside, that reads on any button colour.
+// made smaller where it would not fit its box, and what the layers above draw for their own
+// kinds (UiPainter::Hooks: the HUD's way-finding parts, the driving controls). A button that is not
+// interactable is drawn dimmed; one held down by the pointer shrinks to 95 %; a widget whose own
+// local scale is not 1 (a pulse, a tween) is drawn that much larger about its centre. A backdrop
+// that fills the safe area fills the whole window (the banners are drawn over it). Modal dialogs:
+// the waiting ones are not drawn; the shown one comes last, over the dimmed screen, easing in over
+// kEaseSeconds of real time. The keyboard focus is a thick ring, dark outside and light inside,
+// that reads on any button colour.
 
 #include <SDL.h>
 
-#include "app/desktop/hud_painter.hpp"
-#include "app/desktop/text_renderer.hpp"
+#include <functional>
+
 #include "engine/runtime.hpp"
 #include "engine/widgets.hpp"
+#include "render/canvas.hpp"
+#include "render/text_atlas.hpp"
 
-namespace app {
+namespace render {
 
 // A widget rectangle (y up from the bottom) in window pixels (y down from the top).
 inline SDL_FRect window_rect(const engine::ScreenRect& r, float window_height) {
@@ -50,8 +51,19 @@ class UiPainter {
     static constexpr double kEaseSeconds = 0.15;
     static constexpr float kPressedScale = 0.95f;
 
-    UiPainter(SDL_Renderer* renderer, TextRenderer& text)
-        : renderer_(renderer), text_(text), hud_(renderer, text) {}
+    // What a layer above does for objects of its own kinds (the renderer sees the engine only).
+    struct Hooks {
+        // Leave the object and its children out this frame (driving controls not in use).
+        std::function<bool(const engine::Object&)> skip;
+        // Change the colour its image is drawn in (a held pedal: solid).
+        std::function<void(const engine::Object&, engine::Color&)> image_color;
+        // Draw more after the object's own widgets and before its children, in its window box
+        // (y down), with the canvas's scale.
+        std::function<void(engine::Object&, SDL_FRect box, float scale, float window_h)> extra;
+    };
+
+    UiPainter(Canvas& canvas, TextAtlas& text) : canvas_(canvas), text_(text) {}
+    void set_hooks(Hooks hooks) { hooks_ = std::move(hooks); }
     void draw(engine::Runtime& rt);
 
   private:
@@ -60,9 +72,9 @@ class UiPainter {
     void fill(SDL_FRect r, engine::Color c);
     void ring(SDL_FRect r, float thickness);
 
-    SDL_Renderer* renderer_;
-    TextRenderer& text_;
-    HudPainter hud_;
+    Canvas& canvas_;
+    TextAtlas& text_;
+    Hooks hooks_;
     glm::vec2 window_{0, 0};
     engine::ScreenRect safe_{};
     // The dialog shown at the last frame and since when (real seconds): a new one eases in.
@@ -75,4 +87,4 @@ class UiPainter {
     const engine::Object* drawing_dialog_ = nullptr;
 };
 
-}  // namespace app
+}  // namespace render

@@ -2,37 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL_ttf.h>
-
 #include <atomic>
 
 #include "ads/ads_service.hpp"
 #include "engine/runtime.hpp"
+#include "gl_canvas.hpp"
 
 namespace {
 
-// A run with an ads service whose loads fill at once, drawn by SDL's software renderer into
-// a 640 x 360 surface (no display needed).
+// A run with an ads service whose loads fill at once, drawn offscreen into a 640 x 360
+// picture (no display needed).
 class AdOverlayTest : public ::testing::Test {
   protected:
     AdOverlayTest() {
-        TTF_Init();
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_RGBA32);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        text = std::make_unique<app::TextRenderer>(renderer, app::kDefaultFont, nullptr);
-        overlay = std::make_unique<app::AdOverlay>(renderer, *text);
+        overlay = std::make_unique<app::AdOverlay>(gl.canvas(), gl.text());
         engine::AdsSdkConfig config;
         config.init_latency = 0;
         config.load_latency = 0;
         service = &curbside::AdsService::install(rt, config);
     }
-    ~AdOverlayTest() override {
-        overlay.reset();
-        text.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-        TTF_Quit();
-    }
+    ~AdOverlayTest() override { overlay.reset(); }
 
     engine::AdsSdk& sdk() { return service->sdk(); }
     void settle() { service->advance_to(sdk().now() + 0.01); }
@@ -50,22 +39,15 @@ class AdOverlayTest : public ::testing::Test {
         e.key.keysym.sym = k;
         return overlay->handle(e);
     }
-    SDL_Color pixel(int x, int y) {
-        SDL_RenderFlush(renderer);
-        auto* p = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
-        return {p[0], p[1], p[2], p[3]};
-    }
+    gl_test::Rgba pixel(int x, int y) { return gl.pixel(x, y); }
     void draw(double now = 0) {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        gl.begin();
         overlay->draw(now);
     }
 
     engine::Runtime rt{engine::RunConfig{}};
     curbside::AdsService* service = nullptr;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<app::TextRenderer> text;
+    gl_test::GlCanvas gl{640, 360};
     std::unique_ptr<app::AdOverlay> overlay;
 };
 
@@ -77,7 +59,7 @@ TEST_F(AdOverlayTest, BannerIsDrawnInItsSlotAndATapLeavesUntilTheNextClick) {
     ASSERT_EQ(sdk().banners_on_screen().size(), 1u);
     draw();
     // 320 x 50 at the bottom, centred: x 160..480, y 310..360.
-    SDL_Color inside = pixel(170, 320);
+    gl_test::Rgba inside = pixel(170, 320);
     EXPECT_EQ(inside.r, 240);
     EXPECT_EQ(pixel(150, 320).r, 0);  // left of the slot
     EXPECT_EQ(pixel(170, 300).r, 0);  // above it

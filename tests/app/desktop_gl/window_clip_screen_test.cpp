@@ -2,27 +2,27 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL_ttf.h>
+#include "gl_canvas.hpp"
 
 namespace {
 
-// The clip screen on SDL's software renderer (640 x 360) and SDL's own event queue.
+// The clip screen drawn offscreen (640 x 360), with SDL's own event queue.
 class ClipScreenTest : public ::testing::Test {
   protected:
     ClipScreenTest() {
         SDL_Init(SDL_INIT_EVENTS);
-        TTF_Init();
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_RGBA32);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        text = std::make_unique<app::TextRenderer>(renderer, app::kDefaultFont, nullptr);
-        screen = std::make_unique<app::WindowClipScreen>(renderer, *text);
+        gl = std::make_unique<gl_test::GlCanvas>(640, 360);
+        screen = std::make_unique<app::WindowClipScreen>(
+            gl->canvas(), gl->text(),
+            [this] {
+                gl->begin();
+                return gl->size();
+            },
+            [] {});
     }
     ~ClipScreenTest() override {
         screen.reset();
-        text.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-        TTF_Quit();
+        gl.reset();
         SDL_Quit();
     }
     static void push(Uint32 type) {
@@ -30,14 +30,9 @@ class ClipScreenTest : public ::testing::Test {
         e.type = type;
         SDL_PushEvent(&e);
     }
-    SDL_Color pixel(int x, int y) const {
-        auto* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
-        return {p[0], p[1], p[2], p[3]};
-    }
+    gl_test::Rgba pixel(int x, int y) { return gl->pixel(x, y); }
 
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<app::TextRenderer> text;
+    std::unique_ptr<gl_test::GlCanvas> gl;
     std::unique_ptr<app::WindowClipScreen> screen;
 };
 
@@ -70,7 +65,7 @@ TEST_F(ClipScreenTest, AccentBarFillsFromTheLeftOnBlack) {
     frame.accent_fill = 0.5f;
     screen->present(frame);
     // The bar spans x 192..448 when full, at y 187; half of it is drawn.
-    SDL_Color filled = pixel(200, 188), empty = pixel(400, 188), corner = pixel(5, 5);
+    gl_test::Rgba filled = pixel(200, 188), empty = pixel(400, 188), corner = pixel(5, 5);
     EXPECT_EQ(filled.r, 255);
     EXPECT_EQ(filled.g, 128);
     EXPECT_EQ(empty.r, 0);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -133,11 +134,27 @@ class Window : public ::testing::Test {
         }
     }
 
+    // Spots where a widget must not be drawn: the world shows there, not the widget's colour.
+    static void expect_not(const std::vector<Spot>& spots) {
+        for (const Spot& s : spots) {
+            Pixel p = picture.at(s.x, s.y);
+            EXPECT_GT(std::abs(p.r - s.colour.r) + std::abs(p.g - s.colour.g) +
+                          std::abs(p.b - s.colour.b),
+                      60)
+                << s.what;
+        }
+    }
+
     static inline int exit_code = -1;
     static inline png_test::Picture picture;
 };
 
-const Pixel kGround{58, 62, 68, 255};
+// The colour that stands out most in a lit pixel: 'r', 'g', 'b', or '-' for a grey.
+char dominant(Pixel p) {
+    const int hi = std::max({p.r, p.g, p.b}), lo = std::min({p.r, p.g, p.b});
+    if (hi - lo < 40) return '-';
+    return hi == p.r ? 'r' : hi == p.g ? 'g' : 'b';
+}
 
 TEST_F(Window, ScreenshotIsNotBlank) {
     std::set<uint32_t> colours;
@@ -155,15 +172,19 @@ TEST_F(Window, WidgetsAreWhereTheirRectanglesPutThem) {
         {"the higher sort order's image hides the earlier canvas's", 50, 50, {0, 255, 255, 255}},
         {"bottom-left quarter", 80, 315, {255, 255, 0, 255}},
         {"bottom-left quarter, its right edge", 155, 275, {255, 255, 0, 255}},
-        {"just right of the quarter", 165, 315, kGround},
         {"sprite colour tints the image", 560, 50, {255, 0, 255, 255}},
-        {"half filled: the right half is not drawn", 620, 50, kGround},
         {"interactable button", 530, 335, {255, 255, 255, 255}},
-        {"non-interactable button, dimmed", 320, 335, {106, 108, 111, 255}},
         {"slider at a quarter: filled part", 460, 180, {77, 191, 255, 255}},
         {"slider at a quarter: its handle", 485, 180, {255, 255, 255, 255}},
-        {"slider at a quarter: the rest of the track", 560, 180, {40, 41, 41, 255}},
-        {"slider: not beyond its rectangle", 560, 165, kGround},
+    });
+    // The track is 90 % dark grey over whatever the world shows behind it.
+    Pixel track = picture.at(560, 180);
+    EXPECT_LT(std::max({track.r, track.g, track.b}), 70) << "slider: the rest of the track";
+    expect_not({
+        {"just right of the quarter", 165, 315, {255, 255, 0, 255}},
+        {"half filled: the right half is not drawn", 620, 50, {255, 0, 255, 255}},
+        {"non-interactable button, dimmed", 320, 335, {255, 255, 255, 255}},
+        {"slider: not beyond its rectangle", 560, 165, {40, 41, 41, 255}},
     });
 }
 
@@ -181,16 +202,24 @@ TEST_F(Window, TextIsDrawnInItsRectangle) {
 }
 
 TEST_F(Window, WorldIsSeenFromAboveAroundThePlayer) {
-    // 40 world units up the window: 9 pixels each; the player at (10, 5) is the centre.
-    expect_spots({
-        {"the player, above the ground listed after it", 320, 180, {0, 255, 0, 255}},
-        {"the ground under the player", 350, 180, {128, 128, 128, 255}},
-        {"turned car, laid along x", 340, 117, {0, 0, 255, 255}},
-        {"turned car, not along z", 320, 100, kGround},
-        {"ball, 10 units left of the player", 230, 180, {255, 0, 0, 255}},
-        {"ball, inside its radius", 246, 180, {255, 0, 0, 255}},
-        {"ball, round: not in its box's corner", 245, 195, kGround},
-    });
+    // The scene has no camera and no rig: the view looks down on the player at (10, 5) from
+    // the south, the player in the middle of the window. Shapes are lit solids, so a spot is
+    // checked by the colour that stands out in it.
+    struct Look {
+        const char* what;
+        int x, y;
+        char colour;
+    };
+    for (const Look& l : std::vector<Look>{
+             {"the player, above the ground listed after it", 320, 178, 'g'},
+             {"the ground beside the player", 298, 196, '-'},
+             {"the turned car, north of the player, laid along x", 305, 141, 'b'},
+             {"the turned car's other end", 335, 141, 'b'},
+             {"not the car: it is not laid along z", 320, 125, '-'},
+             {"the ball, 10 units west of the player", 252, 180, 'r'},
+             {"nothing east of the ground", 400, 180, '-'},
+         })
+        EXPECT_EQ(dominant(picture.at(l.x, l.y)), l.colour) << l.what;
 }
 
 TEST(WindowErrors, ScreenshotThatCannotBeSavedFailsTheRun) {

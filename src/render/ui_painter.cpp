@@ -1,13 +1,11 @@
-#include "app/desktop/ui_painter.hpp"
+#include "render/ui_painter.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/ui.hpp"
-#include "platform/pointer_drive.hpp"
-#include "platform/touch_controls.hpp"
 
-namespace app {
+namespace render {
 
 using engine::Color;
 
@@ -30,9 +28,7 @@ static bool same(const engine::ScreenRect& a, const engine::ScreenRect& b) {
 }
 
 void UiPainter::fill(SDL_FRect r, Color c) {
-    if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
-    SDL_SetRenderDrawColor(renderer_, to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a));
-    SDL_RenderFillRectF(renderer_, &r);
+    canvas_.fill(r, c);
 }
 
 // Dark outside, light inside: one of the two stands out on any colour of button.
@@ -98,12 +94,7 @@ void UiPainter::draw_object(engine::Runtime& rt, engine::Object& o, float scale,
     engine::Ui& ui = rt.ui();
     // Dialogs are drawn by draw(), one at a time, last.
     if (&o != drawing_dialog_ && o.get_component<engine::Dialog>()) return;
-    // The on-screen driving controls are drawn only while the pointer drives; the objects stay
-    // active (the game's logic owns that) and the next pointer press brings them back.
-    const auto* pedal = o.get_component<engine::PedalButton>();
-    if ((pedal || o.get_component<engine::TouchJoystick>()) &&
-        rt.input().last_device() != engine::InputDevice::Pointer)
-        return;
+    if (hooks_.skip && hooks_.skip(o)) return;
     auto screen_rect = ui.rect_of(o);
     if (!screen_rect) return;
     const auto* button = o.get_component<engine::Button>();
@@ -123,7 +114,7 @@ void UiPainter::draw_object(engine::Runtime& rt, engine::Object& o, float scale,
     if (auto* image = o.get_component<engine::Image>(); image && image->enabled()) {
         Color c = image->sprite ? times(image->color, image->sprite->color) : image->color;
         if (dim) c = dimmed(c);
-        if (pedal && pedal->held) c.a = std::min(1.0f, c.a * 2);  // pressed: solid
+        if (hooks_.image_color) hooks_.image_color(o, c);
         SDL_FRect part = r;
         if (image->filled) part.w = r.w * std::clamp(image->fill_amount, 0.0f, 1.0f);
         // A backdrop of the whole safe area covers the window; the banners come over it.
@@ -156,16 +147,7 @@ void UiPainter::draw_object(engine::Runtime& rt, engine::Object& o, float scale,
         text_.draw(text->text, px, text->color, r, text_align_from(text->alignment));
     }
 
-    // The top-down view keeps north up, so the arrow points at the target's bearing.
-    if (auto* guide = o.get_component<engine::HudGuide>(); guide && guide->enabled())
-        hud_.draw_guide(*guide, r, k, false);
-    if (auto* map = o.get_component<engine::HudMap>(); map && map->enabled())
-        hud_.draw_minimap(*map, r, k);
-    if (auto* stick = o.get_component<engine::PointerDrive>(); stick && stick->held) {
-        glm::vec2 centre{stick->centre.x, window_h - stick->centre.y};
-        glm::vec2 pull{stick->pull.x, -stick->pull.y};
-        hud_.draw_pointer_stick(centre, stick->reach_pixels(), pull);
-    }
+    if (hooks_.extra) hooks_.extra(o, r, k, window_h);
 
     for (size_t i = 0; i < o.child_count(); ++i)
         draw_object(rt, *o.child(i), scale, window_h, squeeze);
@@ -174,4 +156,4 @@ void UiPainter::draw_object(engine::Runtime& rt, engine::Object& o, float scale,
     if (button && button == focus_) ring(r, std::max(3.0f, 5 * k));
 }
 
-}  // namespace app
+}  // namespace render

@@ -1,0 +1,79 @@
+#include "app/desktop/world_camera.hpp"
+
+#include <algorithm>
+
+#include "engine/camera.hpp"
+#include "engine/object.hpp"
+#include "platform/camera_rig.hpp"
+#include "platform/vehicle_controller.hpp"
+
+namespace app {
+
+namespace {
+
+constexpr float kChaseFieldOfView = 55;  // degrees, vertical
+constexpr float kLookAhead = 4;          // metres in front of the car
+constexpr float kEyeHeight = 1;          // metres: the car's middle, not its wheels
+constexpr float kShakeMetres = 0.015f;   // per pixel of shake
+
+// The camera rig, active or not: hidden during a cut-scene, it still stands where it last
+// followed the car.
+const engine::CameraRig* find_rig(const engine::World& world, bool& active) {
+    const engine::CameraRig* found = nullptr;
+    world.for_each_object([&](engine::Object& o) {
+        if (found && active) return;
+        if (auto* rig = o.get_component<engine::CameraRig>(); rig && !o.destroy_pending()) {
+            const bool on = o.active_in_hierarchy() && rig->enabled();
+            if (!found || on) {
+                found = rig;
+                active = on;
+            }
+        }
+    });
+    return found;
+}
+
+}  // namespace
+
+render::View WorldCamera::view(const engine::World& world, const render::SceneRenderer& scene,
+                               glm::vec2 size, float far_clip, glm::vec2 shake) {
+    const float aspect = size.y > 0 ? size.x / size.y : 1;
+    const engine::Object* player = world.find_with_tag("Player");
+    engine::Camera* camera = engine::Camera::find_main();
+    if (camera && !(player && overhead_)) {
+        const engine::Transform& t = camera->transform();
+        return render::view_from_pose(t.position(), t.rotation(), camera->field_of_view,
+                                      camera->near_clip, std::min(camera->far_clip, far_clip),
+                                      aspect);
+    }
+    if (!player) {
+        last_.reset();
+        return render::overhead_view({0, 0, 0}, aspect, far_clip);
+    }
+    const engine::Object* car = player;
+    if (auto* vc = player->get_component_in_parent<engine::VehicleController>())
+        car = &vc->object();
+    const glm::vec3 at = car->transform().position();
+    if (overhead_) return render::overhead_view(at, aspect, far_clip);
+    bool rig_active = false;
+    const engine::CameraRig* rig = find_rig(world, rig_active);
+    if (!rig_active && last_) return *last_;
+    if (!rig) return render::overhead_view(at, aspect, far_clip);
+    const glm::vec3 focus = at + glm::vec3(0, kEyeHeight, 0);
+    glm::vec3 forward = car->transform().forward();
+    forward.y = 0;
+    if (glm::length(forward) > 1e-4f) forward = glm::normalize(forward);
+    glm::vec3 eye = scene.pull_in(focus, rig->transform().position());
+    glm::vec3 target = focus + forward * kLookAhead;
+    render::View v = render::look_at_view(eye, target, kChaseFieldOfView, 0.3f, far_clip, aspect);
+    if (shake != glm::vec2(0, 0)) {
+        const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), v.forward));
+        const glm::vec3 sway = (right * shake.x - glm::vec3(0, shake.y, 0)) * kShakeMetres;
+        v = render::look_at_view(eye + sway, target + sway, kChaseFieldOfView, 0.3f, far_clip,
+                                 aspect);
+    }
+    last_ = v;
+    return v;
+}
+
+}  // namespace app

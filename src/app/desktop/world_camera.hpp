@@ -1,0 +1,35 @@
+#pragma once
+// Where the 3D world is seen from, each frame.
+// Needs: the world (its active main camera, the object tagged "Player", the camera rig), the
+// scene renderer (for pulling the chase camera in front of buildings), the drawing size.
+// Gives: a stage or cut-scene camera as the scene has it (an active main Camera); in play the
+// camera rig's place, behind and above the vehicle (the rig smooths it by game time, so it is
+// steady at any frame rate), pulled in so that no building stands between it and the car, and
+// looking a little ahead of the car; or, toggled by the player, an overhead view of the car.
+// While the rig is hidden (a cut-scene without a camera of its own) the view holds where the
+// rig last stood.
+
+#include <optional>
+
+#include <glm/vec2.hpp>
+
+#include "engine/world.hpp"
+#include "render/scene_renderer.hpp"
+#include "render/view.hpp"
+
+namespace app {
+
+class WorldCamera {
+  public:
+    // `shake`: pixels of the device's vibration, as a small sway of the eye.
+    render::View view(const engine::World& world, const render::SceneRenderer& scene,
+                      glm::vec2 size, float far_clip, glm::vec2 shake);
+    void toggle_overhead() { overhead_ = !overhead_; }
+    bool overhead() const { return overhead_; }
+
+  private:
+    bool overhead_ = false;
+    std::optional<render::View> last_;
+};
+
+}  // namespace app
