@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -228,6 +230,40 @@ TEST(WindowErrors, ScreenshotThatCannotBeSavedFailsTheRun) {
     quiet_leak_checks_of_system_libraries();
     fs::path shot = scratch() / "no_such_folder" / "shot.png";
     EXPECT_EQ(run(window_run(shot)), 1);
+    EXPECT_FALSE(fs::exists(shot));
+    fs::remove_all(scratch());
+}
+
+// A driver that offers no OpenGL 3.3 core context (Mesa told to offer 3.0): one line that
+// names --headless, exit code 2, no picture.
+TEST(WindowErrors, NoOpenGl33ContextNamesHeadlessAndExitsWith2) {
+    if (!on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian: xvfb)";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    quiet_leak_checks_of_system_libraries();
+    fs::create_directories(scratch());
+    const fs::path shot = scratch() / "shot.png", err = scratch() / "stderr.txt";
+    std::vector<std::string> args = window_run(shot);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    setenv("MESA_GL_VERSION_OVERRIDE", "3.0", 1);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    unsetenv("MESA_GL_VERSION_OVERRIDE");
+    posix_spawn_file_actions_destroy(&files);
+    ASSERT_EQ(spawned, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    std::ifstream in(err);
+    std::string line, said;
+    while (std::getline(in, line))
+        if (line.find("OpenGL 3.3") != std::string::npos) said = line;
+    EXPECT_NE(said.find("--headless"), std::string::npos) << said;
     EXPECT_FALSE(fs::exists(shot));
     fs::remove_all(scratch());
 }
