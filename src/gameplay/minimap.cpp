@@ -33,7 +33,7 @@ void Minimap::awake() {
 }
 
 void Minimap::update() {
-    rotates = engine::store().get_int(kRotatesKey, 0) == 1;
+    rotates = engine::store().get_int(engine::kMinimapRotatesKey, 0) == 1;
     engine::Object* g = guide.get();
     auto* finder = g ? g->get_component<WayFinder>() : nullptr;
     shown = finder && finder->clear;

@@ -3,8 +3,8 @@
 // by `roads_file`, the road graph the autoplay driver also plans on), the player's vehicle and
 // heading, the traffic cars, and the places the level wants (from the WayFinder at `guide`).
 // It shows while the guide's screen is clear (no dialog, cut-scene or loading screen). Whether
-// it turns with the car is the player's setting, the stored int "Minimap_Rotates" (1: turns;
-// absent or 0: north up), read at every frame so that a change applies at once.
+// it turns with the car is the player's setting (engine::kMinimapRotatesKey), read at every
+// frame so that a change applies at once.
 // A roads file that cannot be read is logged once, naming the file and the fault, and the map
 // then shows no roads.
 
@@ -21,8 +21,6 @@ class Minimap : public engine::HudMap {
     // Set in the scene.
     std::string roads_file = "roads.json";  // inside the content folder
     engine::ObjectRef guide;                // the object of the level's WayFinder
-
-    static constexpr const char* kRotatesKey = "Minimap_Rotates";
 
     void awake() override;
     void update() override;

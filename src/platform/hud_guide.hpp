@@ -17,6 +17,10 @@
 
 namespace engine {
 
+// The player's minimap setting in the store: 1 turns the map with the car; absent or 0 keeps
+// north up.
+inline constexpr const char* kMinimapRotatesKey = "Minimap_Rotates";
+
 class HudGuide : public Component {
   public:
     // Run-time state after the last frame.
