@@ -162,6 +162,8 @@ int main(int argc, char** argv) {
               << (game.log_dir ? game.log_dir->string() : "no file") << "\n";
     if (line.headless) return app::run_headless(game);
     app::WindowOptions window = window_from_settings(line, game);
+    if (line.screenshot)
+        window.settings_file.reset();  // opens as the player left it, keeps nothing
     window.screenshot = line.screenshot;
     window.screenshot_after = line.screenshot_after;
     return app::run_window(game, window);
