@@ -47,8 +47,10 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
+    // The frame loop calls these on every component until a component reaches the empty ones
+    // below, then never again on that one: an override must not call them.
+    virtual void update() { no_update_ = true; }
+    virtual void fixedUpdate() { no_fixed_update_ = true; }
     virtual void onTriggerEnter(Collider&) {}
     virtual void onTriggerStay(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
@@ -76,6 +78,8 @@ class Component : public std::enable_shared_from_this<Component> {
     bool enable_called_ = false;  // onEnable ran and onDisable has not since
     bool start_queued_ = false;
     bool started_ = false;
+    bool no_update_ = false;        // its update() is Component's own, which does nothing
+    bool no_fixed_update_ = false;  // the same for fixedUpdate()
     bool destroyed_ = false;
 };
 

@@ -338,7 +338,7 @@ void World::run_update_phase() {
     ++iterating_;
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
-        if (c->started_ && runs_this_frame(c)) c->update();
+        if (!c->no_update_ && c->started_ && runs_this_frame(c)) c->update();
     }
     --iterating_;
 }
@@ -348,7 +348,7 @@ void World::run_fixed_update_phase() {
     ++iterating_;
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
-        if (c->started_ && runs_this_frame(c)) c->fixedUpdate();
+        if (!c->no_fixed_update_ && c->started_ && runs_this_frame(c)) c->fixedUpdate();
     }
     --iterating_;
 }
