@@ -1,8 +1,11 @@
 // The store's cost per call on the SQLite backend, in a fresh file in a temporary folder.
 // Goal: one set_int (its own WAL transaction) has a median of at most 100 microseconds, so that
-// storing coins or a setting never costs a frame. A read is measured beside it.
+// storing coins or a setting never costs a frame. A read is measured beside it, and a write
+// while another program holds the file's write lock: it must cost milliseconds at most (it
+// waits in memory), never the second of the busy timeout.
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -58,5 +61,24 @@ void BM_SqliteGetInt(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(store->get_int("XPCoins", 0));
 }
 BENCHMARK(BM_SqliteGetInt)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly();
+
+void BM_SqliteSetIntWhileAnotherProgramHoldsTheLock(benchmark::State& state) {
+    BenchDir dir;
+    if (!dir.ok()) return state.SkipWithError("cannot make a temporary folder");
+    auto store = engine::open_sqlite_store(dir.file(), {});
+    store->set_int("XPCoins", 0);
+    sqlite3* other = nullptr;
+    sqlite3_open(dir.file().c_str(), &other);
+    sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    int32_t coins = 0;
+    for (auto _ : state) store->set_int("XPCoins", ++coins);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    if (store->get_int("XPCoins", 0) != coins) state.SkipWithError("a write was lost");
+}
+BENCHMARK(BM_SqliteSetIntWhileAnotherProgramHoldsTheLock)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 }  // namespace
