@@ -135,6 +135,7 @@ std::shared_ptr<Prefab> Assets::prefab(const std::string& file) {
     if (prefab_stack_.size() >= kMaxPrefabDepth)
         throw LoadError(file + ": prefabs included in prefabs more than " +
                         std::to_string(kMaxPrefabDepth) + " files deep");
+    if (prefab_stack_.empty()) copied_in_load_ = 0;  // a prefab read on its own is a load
     prefab_stack_.push_back(file);
     auto p = std::make_shared<Prefab>();
     p->name = file;

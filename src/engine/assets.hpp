@@ -37,6 +37,13 @@ class Assets {
     std::shared_ptr<Prefab> prefab(const std::string& file);
     const std::filesystem::path& dir() const { return dir_; }
 
+    // Objects copied out of prefab instances during the load now running: a scene or prefab
+    // file read outside any prefab, with every prefab file read on its way. The scene loader
+    // keeps it under a budget of its own (copies are the one cost of a load not in proportion
+    // to the text read) and resets it when such a file starts.
+    size_t& copied_in_load() { return copied_in_load_; }
+    bool reading_prefab() const { return !prefab_stack_.empty(); }
+
   private:
     void load_table();
     std::filesystem::path dir_;
@@ -44,6 +51,7 @@ class Assets {
     std::map<std::string, std::map<std::string, std::shared_ptr<Asset>>, std::less<>> table_;
     std::map<std::string, std::shared_ptr<Prefab>> prefabs_;
     std::vector<std::string> prefab_stack_;  // files being read, to refuse a prefab in itself
+    size_t copied_in_load_ = 0;
 };
 
 }  // namespace engine

@@ -35,6 +35,10 @@ constexpr int kMaxDepth = 64;  // levels of objects below a root, prefab expansi
 // hundreds of thousands loads, prefabs that each include the one before twice do not grow to
 // gigabytes before they are refused.
 constexpr size_t kMaxObjects = 500'000;
+// Objects copied out of prefab instances in one load, the prefab files read on the way
+// included: however the includes nest (each file including the next, or one prefab many times),
+// copying stays in proportion to this budget, not to the depth times the size.
+constexpr size_t kMaxCopiedObjects = 100'000;
 
 [[noreturn]] void fail(const std::string& file, const std::string& path, const std::string& field,
                        const std::string& reason) {
@@ -110,7 +114,9 @@ glm::vec3 vec3_of(const json& j, const std::string& file, const std::string& pat
 
 class Reader {
   public:
-    Reader(Assets& assets, std::string file) : assets_(assets), file_(std::move(file)) {}
+    Reader(Assets& assets, std::string file) : assets_(assets), file_(std::move(file)) {
+        if (!assets_.reading_prefab()) assets_.copied_in_load() = 0;
+    }
 
     ObjectDef object(const json& j, const std::string& parent_path, int depth,
                      const std::shared_ptr<Scope>& scope) {
@@ -220,9 +226,8 @@ class Reader {
         def.fields.push_back({f, v, scope, file_});
     }
 
-    // Before anything is copied: the expansion must fit under the depth and object limits.
-    // Each include copies the prefab's expanded tree once, and includes nest at most
-    // Assets::kMaxPrefabDepth files deep, so copying costs at most that many times the objects.
+    // Before anything is copied: the expansion must fit under the depth and object limits and
+    // the load's copy budget. Each include copies the prefab's expanded tree once.
     ObjectDef expand_prefab(const std::string& prefab_file, const std::string& path, int depth) {
         std::shared_ptr<Prefab> prefab;
         try {
@@ -234,6 +239,12 @@ class Reader {
             fail(file_, path, "prefab",
                  prefab_file + " makes objects nested deeper than " + std::to_string(kMaxDepth));
         count_objects(prefab->root->objects, path);
+        size_t& copied = assets_.copied_in_load();
+        copied += prefab->root->objects;
+        if (copied > kMaxCopiedObjects)
+            fail(file_, path, "prefab",
+                 prefab_file + ": prefab instances copy more than " +
+                     std::to_string(kMaxCopiedObjects) + " objects in one load");
         ObjectDef copy = *prefab->root;
         renew_scopes(copy);
         return copy;

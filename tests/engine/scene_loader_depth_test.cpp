@@ -159,7 +159,19 @@ TEST_F(SceneDepthTest, PrefabsAcrossFilesAreRefusedPastTheirLimits) {
         {"thirty prefabs each including the one after it twice", 30,
          [](int i, int n) { return including_next(i, n, 2); }, "files deep"},
         {"six prefabs each including the one after it sixteen times", 6,
-         [](int i, int n) { return including_next(i, n, 16); }, "more than 500000 objects"},
+         [](int i, int n) { return including_next(i, n, 16); },
+         "copy more than 100000 objects in one load"},
+        {"ten prefabs each holding the next once, the last 20000 objects wide", 10,
+         [](int i, int n) {
+             if (i + 1 < n)
+                 return R"({"name": "Holder", "children": [{"prefab": ")" + prefab_name(i + 1) +
+                        R"("}]})";
+             std::string wide = R"({"name": "Wide", "children": [)";
+             for (int k = 0; k < 20000; ++k)
+                 wide += (k ? ", " : "") + std::string(R"({"name": "O"})");
+             return wide + "]}";
+         },
+         "copy more than 100000 objects in one load"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
