@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/coin_flight.hpp"
 #include "engine/ui.hpp"
 
 namespace render {
@@ -86,6 +87,14 @@ void UiPainter::draw(engine::Runtime& rt) {
         }
         drawing_dialog_ = nullptr;
     }
+
+    // Coins on their way to a counter fly over everything, dialogs too.
+    for (const engine::CoinFlight* flight : flights_) {
+        const float side = std::max(8.0f, 36 * ui.scale_of(flight->object()));
+        for (glm::vec2 p : flight->positions(ui))
+            fill({p.x - side / 2, window_.y - p.y - side / 2, side, side}, {1, 0.8f, 0.15f, 1});
+    }
+    flights_.clear();
 }
 
 void UiPainter::draw_object(engine::Runtime& rt, engine::Object& o, float scale, float window_h,
@@ -151,6 +160,8 @@ void UiPainter::draw_object(engine::Runtime& rt, engine::Object& o, float scale,
 
     for (size_t i = 0; i < o.child_count(); ++i)
         draw_object(rt, *o.child(i), scale, window_h, squeeze);
+    if (auto* flight = o.get_component<engine::CoinFlight>(); flight && flight->enabled())
+        flights_.push_back(flight);
 
     // The keyboard focus (Tab, then Return presses it): a ring round the button and its label.
     if (button && button == focus_) ring(r, std::max(3.0f, 5 * k));

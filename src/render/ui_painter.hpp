@@ -12,16 +12,22 @@
 // that fills the safe area fills the whole window (the banners are drawn over it). Modal dialogs:
 // the waiting ones are not drawn; the shown one comes last, over the dimmed screen, easing in over
 // kEaseSeconds of real time. The keyboard focus is a thick ring, dark outside and light inside,
-// that reads on any button colour.
+// that reads on any button colour. Coins flying to a counter (engine/coin_flight.hpp) are drawn
+// last, over everything.
 
 #include <SDL.h>
 
 #include <functional>
+#include <vector>
 
 #include "engine/runtime.hpp"
 #include "engine/widgets.hpp"
 #include "render/canvas.hpp"
 #include "render/text_atlas.hpp"
+
+namespace engine {
+class CoinFlight;
+}
 
 namespace render {
 
@@ -85,6 +91,7 @@ class UiPainter {
     const engine::Button* focus_ = nullptr;
     const engine::Button* pressed_ = nullptr;
     const engine::Object* drawing_dialog_ = nullptr;
+    std::vector<const engine::CoinFlight*> flights_;  // met while drawing this frame
 };
 
 }  // namespace render

@@ -8,6 +8,7 @@
 #include "app/scenario/scenario_runner.hpp"
 #include "app/scenario/value_text.hpp"
 #include "engine/audio.hpp"
+#include "engine/coin_flight.hpp"
 #include "engine/device_headless.hpp"
 #include "engine/number_format.hpp"
 #include "engine/reflection.hpp"
@@ -54,7 +55,7 @@ const std::map<std::string, size_t, std::less<>> kArity = {
     {"minimap", 1},      {"gear", 1},
 
     {"picture", 2},      {"object-at", 3},
-    {"model-at", 3}};
+    {"model-at", 3},     {"coins-in-flight", 1}};
 
 // Queries of the language whose game parts are not built yet.
 const std::vector<std::string> kNotYet = {};
@@ -202,6 +203,10 @@ std::string Runner::query(Words words) {
         for (Object* o = rt.ui().hit({*x, *y}); o; o = o->parent())
             if (o->get_component<Button>() || o->get_component<Slider>()) return o->path();
         return "none";
+    }
+    if (q == "coins-in-flight") {
+        CoinFlight* f = first_active<CoinFlight>();
+        return std::to_string(f ? f->positions(rt.ui()).size() : 0);
     }
     if (q == "focus") {
         Button* b = rt.ui().focused();
