@@ -278,7 +278,10 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
         if (game.quit_after && played >= *game.quit_after) break;
 
         double now = seconds_now();
-        if (device->vsync_count() == 0 && now - last < frame_goal)
+        // Paced by the swap when the player's vertical sync is on and the driver took it (the
+        // game's count is only its request), else to 60 frames a second here.
+        const bool swap_paced = device->player_choices().vsync && SDL_GL_GetSwapInterval() > 0;
+        if (!swap_paced && now - last < frame_goal)
             SDL_Delay(static_cast<Uint32>((frame_goal - (now - last)) * 1000));
         now = seconds_now();
         dt = std::clamp(now - last, 0.0, kLongestFrame);
