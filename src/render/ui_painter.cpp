@@ -153,7 +153,18 @@ void UiPainter::draw_object(engine::Runtime& rt, engine::Object& o, float scale,
     if (auto* text = o.get_component<engine::Text>(); text && text->enabled()) {
         int px = static_cast<int>(std::lround(static_cast<float>(text->font_size) * k));
         px = text_.fitting_size(text->text, px, r);
-        text_.draw(text->text, px, text->color, r, text_align_from(text->alignment));
+        const TextAlign align = text_align_from(text->alignment);
+        // Light text stands over the 3D city (the countdown over a zone's light column, a
+        // stage's title over the sky): a soft dark copy below and right of it keeps it
+        // readable on any colour. Dark text sits on its own panel and needs none.
+        if (const float lum =
+                0.2126f * text->color.r + 0.7152f * text->color.g + 0.0722f * text->color.b;
+            lum > 0.6f && text->color.a > 0) {
+            const float off = std::max(1.0f, static_cast<float>(px) / 14);
+            text_.draw(text->text, px, {0, 0, 0, 0.55f * text->color.a},
+                       {r.x + off, r.y + off, r.w, r.h}, align);
+        }
+        text_.draw(text->text, px, text->color, r, align);
     }
 
     if (hooks_.extra) hooks_.extra(o, r, k, window_h);
