@@ -3,12 +3,8 @@
 
 #include "platform/pointer_drive.hpp"
 
-#include <gtest/gtest.h>
-
-#include "engine/assets.hpp"
-#include "engine/runtime.hpp"
-#include "engine/scene_loader.hpp"
 #include "engine/widgets.hpp"
+#include "platform/pointer_rig.hpp"
 #include "platform/vehicle_controller.hpp"
 
 namespace engine {
@@ -17,36 +13,22 @@ namespace {
 // A 1920 x 1080 canvas (the headless display's size, so one reference pixel is one screen
 // pixel) whose whole area drives, with a button at (100..300, 100..300) and the first vehicle
 // at the origin.
-class PointerDriving : public ::testing::Test {
+class PointerDriving : public PointerRig {
   protected:
     PointerDriving() {
-        RunConfig config;
-        config.content_dir = CURBSIDE_CONTENT_DIR;
-        rt = std::make_unique<Runtime>(std::move(config));
-        Object& canvas = rt->world().create_object("Canvas");
-        canvas.add_component<Canvas>();
-        Object& area = rt->world().create_object("Drive", &canvas);
+        Object& area = rt->world().create_object("Drive", canvas);
         area.add_component<UiRect>();
         drive = &area.add_component<PointerDrive>();
-        Object& button = rt->world().create_object("Button", &canvas);
+        Object& button = rt->world().create_object("Button", canvas);
         auto& r = button.add_component<UiRect>();
         r.anchor_min = r.anchor_max = {0, 0};
         r.offset_min = {100, 100};
         r.offset_max = {300, 300};
         button.add_component<Image>();
         button.add_component<Button>();
-        car = instantiate(*rt->assets().prefab("prefabs/vehicle0.json"), {0, 0, 0},
-                          glm::quat(1, 0, 0, 0))
-                  .get_component<VehicleController>();
-    }
-    void press(glm::vec2 at) { rt->input().queue_pointer(at, true); }
-    void move(glm::vec2 to) { rt->input().queue_pointer_move(to); }
-    void release() { rt->input().queue_pointer(rt->input().pointer_position(), false); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) rt->run_frame(1.0 / 60);
+        car = first_vehicle();
     }
 
-    std::unique_ptr<Runtime> rt;
     PointerDrive* drive = nullptr;
     VehicleController* car = nullptr;
 };

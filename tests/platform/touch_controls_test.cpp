@@ -1,13 +1,9 @@
 // The on-screen driving controls: pedals and steering buttons act while the finger stays on
 // them, the joystick steers and drives by how far it is pulled, and letting go stops them.
 
-#include <gtest/gtest.h>
-
-#include "engine/assets.hpp"
-#include "engine/runtime.hpp"
-#include "engine/scene_loader.hpp"
-#include "engine/widgets.hpp"
 #include "platform/touch_controls.hpp"
+#include "engine/widgets.hpp"
+#include "platform/pointer_rig.hpp"
 #include "platform/vehicle_controller.hpp"
 
 namespace engine {
@@ -15,24 +11,17 @@ namespace {
 
 // A 1920 x 1080 canvas with a pedal at (100..300, 100..300) and a joystick at
 // (1500..1800, 100..400), and the first vehicle at the origin.
-class TouchControls : public ::testing::Test {
+class TouchControls : public PointerRig {
   protected:
     TouchControls() {
-        RunConfig config;
-        config.content_dir = CURBSIDE_CONTENT_DIR;
-        rt = std::make_unique<Runtime>(std::move(config));
-        Object& canvas = rt->world().create_object("Canvas");
-        canvas.add_component<Canvas>();
-        pedal = &place(canvas, "Pedal", {100, 100}, {300, 300}).add_component<PedalButton>();
-        Object& stick = place(canvas, "Stick", {1500, 100}, {1800, 400});
+        pedal = &place(*canvas, "Pedal", {100, 100}, {300, 300}).add_component<PedalButton>();
+        Object& stick = place(*canvas, "Stick", {1500, 100}, {1800, 400});
         Object& knob = place(stick, "Knob", {-50, -50}, {50, 50});
         auto& r = *knob.get_component<UiRect>();
         r.anchor_min = r.anchor_max = {0.5f, 0.5f};
         joystick = &stick.add_component<TouchJoystick>();
         joystick->knob = knob.ref();
-        Object& vehicle = instantiate(*rt->assets().prefab("prefabs/vehicle0.json"), {0, 0, 0},
-                                      glm::quat(1, 0, 0, 0));
-        car = vehicle.get_component<VehicleController>();
+        car = first_vehicle();
     }
     static Object& place(Object& parent, const char* name, glm::vec2 lo, glm::vec2 hi) {
         Object& o = parent.world().create_object(name, &parent);
@@ -43,14 +32,7 @@ class TouchControls : public ::testing::Test {
         o.add_component<Image>();
         return o;
     }
-    void press(glm::vec2 at) { rt->input().queue_pointer(at, true); }
-    void move(glm::vec2 to) { rt->input().queue_pointer_move(to); }
-    void release() { rt->input().queue_pointer(rt->input().pointer_position(), false); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) rt->run_frame(1.0 / 60);
-    }
 
-    std::unique_ptr<Runtime> rt;
     PedalButton* pedal = nullptr;
     TouchJoystick* joystick = nullptr;
     VehicleController* car = nullptr;
