@@ -58,36 +58,9 @@ fs::path scratch() {
     return test_folder::path_for("window_test");
 }
 
-// The game's window, 640 x 360, showing the test scene, saved after a few frames.
-std::vector<std::string> window_run(const fs::path& shot) {
-    // Test processes run side by side: each looks for a free X display from its own number.
-    std::string display = std::to_string(100 + getpid() % 5000);
-    return {"xvfb-run",
-            "-a",
-            "-n",
-            display,
-            "-s",
-            "-screen 0 1024x768x24",
-            CURBSIDE_BINARY,
-            "--content",
-            std::string(CURBSIDE_SOURCE_DIR) + "/tests/app/content/window",
-            "--data-dir",
-            (scratch() / "data").string(),
-            "--width",
-            "640",
-            "--height",
-            "360",
-            "--windowed",
-            "--screenshot",
-            shot.string(),
-            "--after",
-            "0.2",
-            "--quit-after",
-            "30"};
-}
-
 // The program under a virtual 1024 x 768 screen with the test scene and `extra` options.
 std::vector<std::string> window_with(const fs::path& data, std::vector<std::string> extra) {
+    // Test processes run side by side: each looks for a free X display from its own number.
     std::string display = std::to_string(100 + getpid() % 5000);
     std::vector<std::string> args = {"xvfb-run",
                                      "-a",
@@ -102,6 +75,13 @@ std::vector<std::string> window_with(const fs::path& data, std::vector<std::stri
                                      data.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
+}
+
+// The game's window, 640 x 360, showing the test scene, saved after a few frames.
+std::vector<std::string> window_run(const fs::path& shot) {
+    return window_with(scratch() / "data",
+                       {"--width", "640", "--height", "360", "--windowed", "--screenshot",
+                        shot.string(), "--after", "0.2", "--quit-after", "30"});
 }
 
 class Window : public ::testing::Test {
