@@ -634,32 +634,7 @@ void SceneRenderer::draw(const engine::World& world, const View& view, glm::ivec
 }
 
 glm::vec3 SceneRenderer::pull_in(glm::vec3 focus, glm::vec3 eye) const {
-    const glm::vec3 d = eye - focus;
-    float nearest = 1;
-    for (const auto& [lo, hi] : occluders_) {
-        // What holds the focus (the vehicle itself, a zone's column) never hides it.
-        if (glm::all(glm::greaterThanEqual(focus, lo)) && glm::all(glm::lessThanEqual(focus, hi)))
-            continue;
-        float t0 = 0, t1 = 1;
-        bool hit = true;
-        for (int a = 0; a < 3 && hit; ++a) {
-            if (std::abs(d[a]) < 1e-6f) {
-                hit = focus[a] >= lo[a] && focus[a] <= hi[a];
-                continue;
-            }
-            float ta = (lo[a] - focus[a]) / d[a], tb = (hi[a] - focus[a]) / d[a];
-            if (ta > tb) std::swap(ta, tb);
-            t0 = std::max(t0, ta);
-            t1 = std::min(t1, tb);
-            hit = t0 <= t1;
-        }
-        if (hit) nearest = std::min(nearest, t0);
-    }
-    if (nearest >= 1) return eye;
-    // Just short of the wall, never closer than a tenth of the way.
-    const float len = glm::length(d);
-    const float t = std::max(0.1f, nearest - (len > 0 ? 0.4f / len : 0));
-    return focus + d * t;
+    return render::pull_in(focus, eye, occluders_);
 }
 
 std::vector<uint32_t> SceneRenderer::object_ids(const View& view, glm::ivec2 size) {

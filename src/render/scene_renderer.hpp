@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/world.hpp"
+#include "render/camera_pull_in.hpp"
 #include "render/gl_program.hpp"
 #include "render/gpu_mesh.hpp"
 #include "render/model.hpp"
@@ -150,9 +151,7 @@ class SceneRenderer {
         float angle = 0;  // radians
         uint64_t frame = 0;
     };
-    struct Box {
-        glm::vec3 lo, hi;
-    };
+    using Box = SolidBox;
 
     LoadedModel* model(const std::string& file, const engine::Object& o);
     GLuint texture(const engine::Texture* t);
