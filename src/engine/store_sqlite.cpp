@@ -15,10 +15,14 @@
 
 #include "engine/store_sqlite.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cassert>
+#include <cerrno>
 #include <chrono>
 #include <limits>
 #include <system_error>
@@ -458,6 +462,33 @@ std::variant<std::unique_ptr<Store>, StoreFileProblem> open_waiting(
     }
 }
 
+// Copies of the game opening the same folder's store at one moment take turns through the
+// checks and the setting up of a new file, so that a file half set up by one copy never looks
+// damaged to another (moved aside, its first values lost) nor fails the other's opening. The
+// turn is an advisory lock on the folder itself (no extra file in it), held only while the
+// store opens; where the folder cannot be locked in time, the opening goes on without it.
+class FolderTurn {
+  public:
+    FolderTurn(const fs::path& folder, std::chrono::milliseconds patience) {
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) return;
+        const auto give_up = std::chrono::steady_clock::now() + patience;
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) break;
+            if (std::chrono::steady_clock::now() >= give_up) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ~FolderTurn() {
+        if (fd_ >= 0) ::close(fd_);  // closing the folder ends the turn
+    }
+    FolderTurn(const FolderTurn&) = delete;
+    FolderTurn& operator=(const FolderTurn&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
 }  // namespace
 
 std::unique_ptr<Store> open_sqlite_store(const fs::path& file, StoreLog log) {
@@ -472,6 +503,8 @@ std::unique_ptr<Store> open_sqlite_store(const fs::path& file, StoreLog log,
     if (ec)
         return in_memory(log, "cannot create the folder " + file.parent_path().string() + " (" +
                                   ec.message() + ")");
+    FolderTurn turn(file.has_parent_path() ? file.parent_path() : fs::path("."),
+                    options.busy_timeout);
 
     for (const StrayCompanion& stray : set_aside_stray_companions(file)) {
         if (!stray.error.empty())
