@@ -3,8 +3,7 @@
 
 #include "render/image_file.hpp"
 
-#include <fstream>
-#include <iterator>
+#include "engine/file_text.hpp"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -24,16 +23,17 @@ constexpr int kLargestSide = 4096;  // pixels
 
 ImageFile load_image(const std::filesystem::path& content_dir, const std::string& file) {
     ImageFile out;
-    std::ifstream in(content_dir / file, std::ios::binary);
-    if (!in) {
-        out.error = file + ": no such file";
+    std::string why;
+    std::optional<std::string> read = engine::try_read_file(content_dir / file, why);
+    if (!read) {
+        out.error = file + ": cannot be read";
         return out;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(read->data());
+    const size_t size = read->size();
     int w = 0, h = 0, channels = 0;
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX) ||
-        !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
+    if (size == 0 || size > static_cast<size_t>(INT32_MAX) ||
+        !stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels)) {
         out.error = file + ": not a PNG image";
         return out;
     }
@@ -43,7 +43,7 @@ ImageFile load_image(const std::filesystem::path& content_dir, const std::string
         return out;
     }
     unsigned char* pixels =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+        stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
     if (!pixels) {
         out.error = file + ": " + stbi_failure_reason();
         return out;

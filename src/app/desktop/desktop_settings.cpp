@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/device.hpp"
+#include "engine/file_text.hpp"
 
 namespace app {
 
@@ -70,15 +70,14 @@ LoadedSettings load_settings(const fs::path& file) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(file, ec))) return loaded;
     const std::string name = file.string();
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    if (!in || !(text << in.rdbuf()) || in.bad()) {
-        // An empty file reads no characters, which a stream reports as a failure too.
-        if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !ec) return loaded;
+    std::string why;
+    std::optional<std::string> text = engine::try_read_file(file, why);
+    if (!text) {
         loaded.problems.push_back(name + ": cannot be read; the default settings are used");
         return loaded;
     }
-    const json root = json::parse(text.str(), nullptr, false);
+    if (text->empty()) return loaded;
+    const json root = json::parse(*text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         loaded.problems.push_back(name + ": not a JSON object; the default settings are used");
         return loaded;
