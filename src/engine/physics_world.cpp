@@ -38,6 +38,8 @@ namespace engine {
 namespace {
 
 constexpr float kMinExtent = 0.005f;  // world units: the smallest half size Box2D accepts here
+// World units and radians: fixtures closer to each other than this are the same fixture.
+constexpr float kSameShape = 1e-5f;
 
 struct Pose {
     glm::vec3 position{0, 0, 0};
@@ -82,9 +84,16 @@ struct FixtureShape {
     b2Vec2 offset{0, 0};  // centre in the body's frame
     float angle = 0;      // box angle in the body's frame
     bool trigger = false;
-    bool operator==(const FixtureShape& o) const {
-        return circle == o.circle && half == o.half && radius == o.radius && offset == o.offset &&
-               angle == o.angle && trigger == o.trigger;
+    // The same fixture to within rounding. The offset and angle are worked out in the body's
+    // frame from world poses, so a collider riding still on its moving object comes out a few
+    // tenths of a micrometre different at every step; within kSameShape of what was built, the
+    // fixture is kept rather than rebuilt (and the difference never adds up: this compares with
+    // the shape as built).
+    bool same_as(const FixtureShape& o) const {
+        auto near = [](float a, float b) { return std::abs(a - b) <= kSameShape; };
+        auto near2 = [&](b2Vec2 a, b2Vec2 b) { return near(a.x, b.x) && near(a.y, b.y); };
+        return circle == o.circle && trigger == o.trigger && near2(half, o.half) &&
+               near(radius, o.radius) && near2(offset, o.offset) && near(angle, o.angle);
     }
 };
 
@@ -198,6 +207,7 @@ struct PhysicsWorld::Impl {
 
     void drop_fixture(ColliderRecord& r) {
         if (r.fixture) {
+            triggers.fixtures_changed();
             if (r.owner) {
                 auto it = bodies.find(r.owner);
                 if (it != bodies.end()) {
@@ -215,6 +225,7 @@ struct PhysicsWorld::Impl {
         if (!r.own_body) return;
         if (!r.owner) r.fixture = nullptr;  // destroyed with the body
         world.DestroyBody(r.own_body);
+        triggers.fixtures_changed();
         r.own_body = nullptr;
     }
 
@@ -302,6 +313,12 @@ struct PhysicsWorld::Impl {
         def.isSensor = r.shape.trigger;
         def.userData.pointer = reinterpret_cast<uintptr_t>(r.collider);
         r.fixture = body->CreateFixture(&def);
+        triggers.fixtures_changed();
+        // A trigger's own static body stays out of Box2D's broad phase: it never collides,
+        // the overlap pass finds its pairs, and a traffic car moved by code every step would
+        // otherwise be moved in Box2D's tree and paired by it at every step for nothing.
+        if (body == r.own_body && body->IsEnabled() == r.shape.trigger)
+            body->SetEnabled(!r.shape.trigger);
     }
 
     void sync_collider(ColliderRecord& r) {
@@ -343,7 +360,7 @@ struct PhysicsWorld::Impl {
                 body = r.own_body;
                 shape = shape_in(r, now, angle);
             }
-            if (!r.fixture || !(shape == r.shape)) {
+            if (!r.fixture || !shape.same_as(r.shape)) {
                 drop_fixture(r);
                 r.shape = shape;
                 build_fixture(r, body);
@@ -472,6 +489,7 @@ void PhysicsWorld::remove(Rigidbody& rb) {
             c.owner = 0;
         }
     m.world.DestroyBody(r->body);
+    m.triggers.fixtures_changed();
     m.bodies.erase(rb.stable_id());
     ++m.bodies_epoch;
 }

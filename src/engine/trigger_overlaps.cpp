@@ -14,6 +14,8 @@ namespace {
 // Boxes closer than this still go to the exact test: it counts shapes a few micrometres apart
 // (b2TestOverlap's tolerance) as touching.
 constexpr float kBoxMargin = 1e-3f;
+// Metres: a separation this far past touching, either way, is beyond any rounding of the test.
+constexpr float kSureGap = 1e-4f;
 
 Collider* collider_of(b2Fixture* f) {
     return reinterpret_cast<Collider*>(f->GetUserData().pointer);
@@ -24,11 +26,47 @@ bool present(const Collider* c) {
     return c && c->is_active_and_enabled();
 }
 
-bool boxes_near(const b2AABB& a, const b2AABB& b) {
-    return a.lowerBound.x <= b.upperBound.x + kBoxMargin &&
-           b.lowerBound.x <= a.upperBound.x + kBoxMargin &&
-           a.lowerBound.y <= b.upperBound.y + kBoxMargin &&
-           b.lowerBound.y <= a.upperBound.y + kBoxMargin;
+bool same_pose(const b2Transform& a, const b2Transform& b) {
+    return a.p.x == b.p.x && a.p.y == b.p.y && a.q.s == b.q.s && a.q.c == b.q.c;
+}
+
+// The largest gap between two convex polygons' cores along one of either's edge normals: above
+// zero they are apart by at least that much, below zero their cores overlap.
+float separation(const b2PolygonShape& a, const b2Transform& at, const b2PolygonShape& b,
+                 const b2Transform& bt) {
+    b2Vec2 wa[b2_maxPolygonVertices], wb[b2_maxPolygonVertices];
+    for (int i = 0; i < a.m_count; ++i) wa[i] = b2Mul(at, a.m_vertices[i]);
+    for (int i = 0; i < b.m_count; ++i) wb[i] = b2Mul(bt, b.m_vertices[i]);
+    auto widest = [](const b2PolygonShape& p, const b2Transform& pt, const b2Vec2* pw,
+                     const b2Vec2* qw, int q_count) {
+        float most = -b2_maxFloat;
+        for (int i = 0; i < p.m_count; ++i) {
+            const b2Vec2 normal = b2Mul(pt.q, p.m_normals[i]);
+            float least = b2_maxFloat;
+            for (int j = 0; j < q_count; ++j) least = std::min(least, b2Dot(normal, qw[j] - pw[i]));
+            most = std::max(most, least);
+        }
+        return most;
+    };
+    return std::max(widest(a, at, wa, wb, b.m_count), widest(b, bt, wb, wa, a.m_count));
+}
+
+// Whether two fixtures overlap as b2TestOverlap says (their rounded shapes within a few
+// micrometres). Two polygons clearly apart or clearly overlapping are settled by their
+// separation; only the ones within a hair of touching, and circles, go to b2TestOverlap.
+bool touching(const b2Fixture* fa, const b2Fixture* fb) {
+    const b2Shape* sa = fa->GetShape();
+    const b2Shape* sb = fb->GetShape();
+    const b2Transform& ta = fa->GetBody()->GetTransform();
+    const b2Transform& tb = fb->GetBody()->GetTransform();
+    if (sa->GetType() == b2Shape::e_polygon && sb->GetType() == b2Shape::e_polygon) {
+        const auto& pa = *static_cast<const b2PolygonShape*>(sa);
+        const auto& pb = *static_cast<const b2PolygonShape*>(sb);
+        const float gap = separation(pa, ta, pb, tb);
+        if (gap > pa.m_radius + pb.m_radius + kSureGap) return false;
+        if (gap < -kSureGap) return true;
+    }
+    return b2TestOverlap(sa, 0, sb, 0, ta, tb);
 }
 
 }  // namespace
@@ -63,38 +101,71 @@ void TriggerOverlaps::deliver(Event event, Collider* self, Collider* other) {
     }
 }
 
-void TriggerOverlaps::find_pairs(b2World& world) {
-    struct Query : b2QueryCallback {
-        b2Fixture* trigger = nullptr;
-        Collider* self = nullptr;
-        std::vector<Found>* out = nullptr;
-        bool ReportFixture(b2Fixture* f) override {
-            if (f->GetBody() == trigger->GetBody()) return true;
-            Collider* other = collider_of(f);
-            if (!present(other) || (!self->can_move_ && !other->can_move_)) return true;
-            // The older of two triggers tests the pair: its own query finds this one too.
-            if (f->IsSensor() && other->stable_id() < self->stable_id()) return true;
-            if (!boxes_near(trigger->GetAABB(0), f->GetAABB(0))) return true;
-            if (!b2TestOverlap(trigger->GetShape(), 0, f->GetShape(), 0,
-                               trigger->GetBody()->GetTransform(), f->GetBody()->GetTransform()))
-                return true;
-            Collider* a = self;
-            Collider* b = other;
-            if (b->stable_id() < a->stable_id()) std::swap(a, b);
-            out->push_back({a->stable_id(), b->stable_id(), a, b});
-            return true;
-        }
-    };
-    found_.clear();
-    Query query;
-    query.out = &found_;
+void TriggerOverlaps::place(Box& box) {
+    box.seen = box.body->GetTransform();
+    b2AABB aabb;
+    box.fixture->GetShape()->ComputeAABB(&aabb, box.seen, 0);
+    box.left = aabb.lowerBound.x;
+    box.right = aabb.upperBound.x;
+    box.bottom = aabb.lowerBound.y;
+    box.top = aabb.upperBound.y;
+}
+
+void TriggerOverlaps::rebuild(b2World& world) {
+    boxes_.clear();
     for (b2Body* body = world.GetBodyList(); body; body = body->GetNext())
         for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-            if (!f->IsSensor() || !present(collider_of(f))) continue;
-            query.trigger = f;
-            query.self = collider_of(f);
-            world.QueryAABB(&query, f->GetAABB(0));
+            Box box{};
+            box.fixture = f;
+            box.body = body;
+            box.collider = collider_of(f);
+            box.sensor = f->IsSensor();
+            place(box);
+            boxes_.push_back(box);
         }
+    std::sort(boxes_.begin(), boxes_.end(),
+              [](const Box& a, const Box& b) { return a.left < b.left; });
+    stale_ = false;
+}
+
+// Boxes of bodies whose pose moved are worked out again; the list is then put back in order
+// by insertion, which costs little more than a pass while boxes move a little each step.
+void TriggerOverlaps::refresh_boxes() {
+    for (Box& box : boxes_) {
+        Collider* c = box.collider;
+        box.in_play = present(c);
+        box.moves = box.in_play && c->can_move_;
+        if (box.in_play && !same_pose(box.seen, box.body->GetTransform())) place(box);
+    }
+    for (size_t i = 1; i < boxes_.size(); ++i) {
+        if (!(boxes_[i].left < boxes_[i - 1].left)) continue;
+        Box moving = boxes_[i];
+        size_t j = i;
+        for (; j > 0 && moving.left < boxes_[j - 1].left; --j) boxes_[j] = boxes_[j - 1];
+        boxes_[j] = moving;
+    }
+}
+
+void TriggerOverlaps::find_pairs(b2World& world) {
+    if (stale_) rebuild(world);
+    refresh_boxes();
+    found_.clear();
+    const size_t n = boxes_.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Box& a = boxes_[i];
+        if (!a.in_play) continue;
+        const float reach = a.right + kBoxMargin;
+        for (size_t j = i + 1; j < n && boxes_[j].left <= reach; ++j) {
+            const Box& b = boxes_[j];
+            if (!b.in_play || (!a.sensor && !b.sensor) || (!a.moves && !b.moves)) continue;
+            if (a.bottom > b.top + kBoxMargin || b.bottom > a.top + kBoxMargin) continue;
+            if (a.body == b.body || !touching(a.fixture, b.fixture)) continue;
+            Collider* first = a.collider;
+            Collider* second = b.collider;
+            if (second->stable_id() < first->stable_id()) std::swap(first, second);
+            found_.push_back({first->stable_id(), second->stable_id(), first, second});
+        }
+    }
     std::sort(found_.begin(), found_.end());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Trigger overlaps.
-// Needs: the Box2D world right after a physics step, its fixtures carrying their Collider.
+// Needs: the Box2D world right after a physics step, its fixtures carrying their Collider, and
+// word from the bridge whenever a fixture or a body is made or destroyed (fixtures_changed).
 // Gives: onTriggerEnter and onTriggerExit once per change of an overlap, onTriggerStay once per
 // step for every pair that stays, each delivered to every component on both colliders'
 // objects (the other collider as argument), in the order of the pairs' stable ids; never to
@@ -8,22 +9,31 @@
 // ends without an exit (there is nothing left to pass); one whose collider was disabled or
 // deactivated, or marked for destruction before the step, ends with an exit to the other side.
 // How: an overlap pass of our own rather than Box2D contacts (Box2D makes none between two
-// non-dynamic bodies, and a traffic car or loose object moved by code is just that): every
-// trigger fixture queries the broad phase with its box and tests candidates exactly with
-// b2TestOverlap, after a cheaper test of their boxes. A pair counts when at least one side is
-// a trigger and at least one side can move (a dynamic or kinematic body, or a collider or
-// static body moved by code), so scenery that never moves does not set off the zones it
-// touches; two triggers are tested once, by the query of the older one. This step's pairs are
-// sorted and merged with last step's: a pair that stays keeps its handles, and only a pair
-// that begins makes new ones. Nothing is destroyed during a step (destruction waits for the
-// end of the frame), so the colliders found in this step are used by pointer until it ends.
+// non-dynamic bodies, and a traffic car or loose object moved by code is just that). A pair
+// counts when at least one side is a trigger and at least one side can move (a dynamic or
+// kinematic body, or a collider or static body moved by code), so scenery that never moves
+// does not set off the zones it touches. Every fixture's box is kept in a list sorted by its
+// left edge (sort and sweep): boxes are worked out again only for bodies whose pose changed,
+// the list is put back in order by insertion (fixtures move little from one step to the next,
+// so that costs about one pass), and a sweep pairs each box with the boxes that start before
+// its right edge. Pairs of near boxes are tested exactly with b2TestOverlap, after a cheap
+// separating-axis test of two boxes that settles most of them. The cost follows the fixtures
+// and the pairs that are near, not a tree query per trigger. This step's pairs are sorted and
+// merged with last step's: a pair that stays keeps its handles, and only a pair that begins
+// makes new ones. Nothing is destroyed during a step (destruction waits for the end of the
+// frame), so the colliders found in this step are used by pointer until it ends.
 
 #include <cstdint>
 #include <vector>
 
+#include <box2d/b2_collision.h>
+#include <box2d/b2_math.h>
+
 #include "engine/handle.hpp"
 
 class b2World;
+class b2Fixture;
+class b2Body;
 
 namespace engine {
 
@@ -32,9 +42,21 @@ class Collider;
 class TriggerOverlaps {
   public:
     void after_step(b2World& world);
+    // A fixture or a body was made or destroyed: the list of boxes is built again.
+    void fixtures_changed() { stale_ = true; }
 
   private:
     enum class Event { Enter, Stay, Exit };
+    struct Box {                         // a fixture's place in the sweep
+        float left, right, bottom, top;  // its box, Box2D x and y
+        b2Fixture* fixture;
+        b2Body* body;
+        Collider* collider;
+        b2Transform seen;  // the body's pose the box was worked out for
+        bool sensor;
+        bool in_play = false;  // this step: its collider takes part in overlaps
+        bool moves = false;    // this step: the collider can move
+    };
     struct Found {               // a pair overlapping in this step
         uint64_t first, second;  // stable ids, first < second
         Collider *a, *b;
@@ -50,9 +72,14 @@ class TriggerOverlaps {
         Event event;
         Collider *a, *b;  // nullptr for a side destroyed since the pair began
     };
+    static void place(Box& box);  // works out its box for its body's pose
+    void rebuild(b2World& world);
+    void refresh_boxes();
     void find_pairs(b2World& world);
     static void deliver(Event event, Collider* self, Collider* other);
 
+    bool stale_ = true;
+    std::vector<Box> boxes_;            // every fixture, by left edge
     std::vector<Found> found_;          // this step's, kept for their storage
     std::vector<Pair> previous_;        // last step's, in stable-id order
     std::vector<Pair> next_;            // storage for the next previous_

@@ -5,10 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 
 #include "engine/collider.hpp"
 #include "engine/physics_world.hpp"
+#include "engine/random.hpp"
 #include "engine/reflection.hpp"
 #include "engine/rigidbody.hpp"
 #include "engine/runtime_test_support.hpp"
@@ -17,6 +20,7 @@ namespace engine {
 namespace {
 
 using runtime_test::hook;
+using runtime_test::hooks;
 using runtime_test::words;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
@@ -357,6 +361,142 @@ TEST(PhysicsIds, EveryRunNumbersBodiesAndCollidersFromTheStart) {
     };
     const auto first_run = first_ids();
     EXPECT_EQ(first_ids(), first_run);
+}
+
+// --- a crowd of volumes --------------------------------------------------------------------
+
+// The ground-plane shape of one member of the crowd, as the test places it.
+struct Footprint {
+    bool circle;
+    glm::vec2 centre;
+    glm::vec2 axis_x, axis_z;  // unit axes of a box
+    glm::vec2 half;            // half extents of a box, or {radius, radius}
+};
+
+glm::vec2 ground(glm::vec3 v) {
+    return {v.x, v.z};
+}
+
+Footprint footprint_of(const Object& o) {
+    Footprint f;
+    f.circle = o.get_component<CircleCollider>() != nullptr;
+    f.centre = ground(o.transform().position());
+    f.axis_x = ground(o.transform().right());
+    f.axis_z = ground(o.transform().forward());
+    f.half = f.circle ? glm::vec2(o.get_component<CircleCollider>()->radius)
+                      : o.get_component<BoxCollider>()->size / 2.0f;
+    return f;
+}
+
+// The nearest point of a box to `p`.
+glm::vec2 nearest_on_box(const Footprint& box, glm::vec2 p) {
+    glm::vec2 d = p - box.centre;
+    float x = std::clamp(glm::dot(d, box.axis_x), -box.half.x, box.half.x);
+    float z = std::clamp(glm::dot(d, box.axis_z), -box.half.y, box.half.y);
+    return box.centre + x * box.axis_x + z * box.axis_z;
+}
+
+// How far apart two boxes are along the axis that parts them most (below zero: they overlap).
+float box_gap(const Footprint& a, const Footprint& b) {
+    float gap = -1e9f;
+    for (glm::vec2 axis : {a.axis_x, a.axis_z, b.axis_x, b.axis_z}) {
+        auto reach = [&](const Footprint& f) {
+            return f.half.x * std::abs(glm::dot(f.axis_x, axis)) +
+                   f.half.y * std::abs(glm::dot(f.axis_z, axis));
+        };
+        gap = std::max(gap, std::abs(glm::dot(b.centre - a.centre, axis)) - reach(a) - reach(b));
+    }
+    return gap;
+}
+
+enum class Verdict { Overlap, Apart, TooClose };
+
+// Box2D rounds boxes by a skin of 0.01 m; pairs within a few centimetres of touching are left
+// out of the comparison, as the two tests may round them differently.
+Verdict verdict(const Footprint& a, const Footprint& b) {
+    constexpr float kSkin = 0.01f, kDoubt = 0.05f;
+    float gap, reach;
+    if (a.circle && b.circle) {
+        gap = glm::distance(a.centre, b.centre);
+        reach = a.half.x + b.half.x;
+    } else if (a.circle || b.circle) {
+        const Footprint& c = a.circle ? a : b;
+        const Footprint& box = a.circle ? b : a;
+        gap = glm::distance(c.centre, nearest_on_box(box, c.centre));
+        reach = c.half.x + kSkin;
+        if (gap == 0) return Verdict::Overlap;  // the centre is inside the box
+    } else {
+        gap = box_gap(a, b);
+        reach = 2 * kSkin;
+        if (gap < 0) return Verdict::Overlap;
+    }
+    if (gap < reach - kDoubt) return Verdict::Overlap;
+    if (gap > reach + kDoubt) return Verdict::Apart;
+    return Verdict::TooClose;
+}
+
+// Forty boxes and circles, turned every way, half of them volumes and half moved by code in
+// jumps that carry them past each other, among still scenery and kinematic bodies: at every step
+// each pair heard (enter or stay) is exactly a pair of which one side is a volume and one side
+// moves, and whose shapes overlap.
+TEST_F(Physics, CrowdHearsExactlyTheOverlappingPairs) {
+    Random random(7);
+    struct Member {
+        Object* object;
+        bool trigger, moves;
+    };
+    std::vector<Member> crowd;
+    for (int i = 0; i < 40; ++i) {
+        const bool moves = i % 2 == 0;
+        const bool trigger = i % 4 < 2 || i % 5 == 0;
+        const int kind = i % 8 == 3 ? 1 : 0;  // a few of the still ones are kinematic bodies
+        Object& o = place("O" + std::to_string(i),
+                          {random.range(-12.0f, 12.0f), 0, random.range(-12.0f, 12.0f)});
+        o.transform().set_euler_angles({0, random.range(0.0f, 360.0f), 0});
+        if (kind == 1 && !trigger) o.add_component<Rigidbody>().body_type = BodyType::Kinematic;
+        Collider* c;
+        if (i % 3 == 0) {
+            auto& circle = o.add_component<CircleCollider>();
+            circle.radius = random.range(0.3f, 2.0f);
+            c = &circle;
+        } else {
+            auto& b = o.add_component<BoxCollider>();
+            b.size = {random.range(0.5f, 4.0f), random.range(0.5f, 6.0f)};
+            c = &b;
+        }
+        c->is_trigger = trigger;
+        crowd.push_back({&o, trigger, moves || (kind == 1 && !trigger)});
+    }
+    steps(1);
+    for (int step = 0; step < 40; ++step) {
+        for (Member& m : crowd)
+            if (m.moves && !m.object->get_component<Rigidbody>()) {
+                glm::vec3 at = m.object->transform().position();
+                at += glm::vec3(random.range(-1.5f, 1.5f), 0, random.range(-1.5f, 1.5f));
+                m.object->transform().set_position(glm::clamp(at, -12.0f, 12.0f));
+                m.object->transform().set_euler_angles({0, random.range(0.0f, 360.0f), 0});
+            }
+        hooks().clear();
+        steps(1);
+        std::set<std::pair<std::string, std::string>> heard_pairs;
+        for (const std::string& line : hooks()) {
+            const size_t dot = line.find('.'), colon = line.find(':');
+            if (colon == std::string::npos) continue;
+            const std::string what = line.substr(dot + 1, colon - dot - 1);
+            if (what == "enter" || what == "stay")
+                heard_pairs.insert({line.substr(0, dot), line.substr(colon + 1)});
+        }
+        for (const Member& a : crowd)
+            for (const Member& b : crowd) {
+                if (&a == &b) continue;
+                const Verdict v = verdict(footprint_of(*a.object), footprint_of(*b.object));
+                if (v == Verdict::TooClose) continue;
+                const bool expected =
+                    v == Verdict::Overlap && (a.trigger || b.trigger) && (a.moves || b.moves);
+                EXPECT_EQ(heard_pairs.count({a.object->name(), b.object->name()}) == 1, expected)
+                    << "step " << step << ": " << a.object->name() << " and " << b.object->name();
+            }
+    }
 }
 
 }  // namespace
