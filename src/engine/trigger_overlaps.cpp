@@ -16,6 +16,8 @@ namespace {
 constexpr float kBoxMargin = 1e-3f;
 // Metres: a separation this far past touching, either way, is beyond any rounding of the test.
 constexpr float kSureGap = 1e-4f;
+// Metres: the grid's cells, about as long as a traffic car's volume.
+constexpr float kCell = 10;
 
 Collider* collider_of(b2Fixture* f) {
     return reinterpret_cast<Collider*>(f->GetUserData().pointer);
@@ -105,14 +107,14 @@ void TriggerOverlaps::place(Box& box) {
     box.seen = box.body->GetTransform();
     b2AABB aabb;
     box.fixture->GetShape()->ComputeAABB(&aabb, box.seen, 0);
-    box.left = aabb.lowerBound.x;
-    box.right = aabb.upperBound.x;
-    box.bottom = aabb.lowerBound.y;
-    box.top = aabb.upperBound.y;
+    constexpr float pad = kBoxMargin / 2;
+    box.rect = {aabb.lowerBound.x - pad, aabb.upperBound.x + pad, aabb.lowerBound.y - pad,
+                aabb.upperBound.y + pad};
 }
 
 void TriggerOverlaps::rebuild(b2World& world) {
     boxes_.clear();
+    BoxGrid::Rect region{b2_maxFloat, -b2_maxFloat, b2_maxFloat, -b2_maxFloat};
     for (b2Body* body = world.GetBodyList(); body; body = body->GetNext())
         for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
             Box box{};
@@ -122,50 +124,36 @@ void TriggerOverlaps::rebuild(b2World& world) {
             box.sensor = f->IsSensor();
             place(box);
             boxes_.push_back(box);
+            region = {std::min(region.left, box.rect.left), std::max(region.right, box.rect.right),
+                      std::min(region.bottom, box.rect.bottom), std::max(region.top, box.rect.top)};
         }
-    std::sort(boxes_.begin(), boxes_.end(),
-              [](const Box& a, const Box& b) { return a.left < b.left; });
+    if (boxes_.empty()) region = {0, 0, 0, 0};
+    grid_.reset(region, kCell);
     stale_ = false;
-}
-
-// Boxes of bodies whose pose moved are worked out again; the list is then put back in order
-// by insertion, which costs little more than a pass while boxes move a little each step.
-void TriggerOverlaps::refresh_boxes() {
-    for (Box& box : boxes_) {
-        Collider* c = box.collider;
-        box.in_play = present(c);
-        box.moves = box.in_play && c->can_move_;
-        if (box.in_play && !same_pose(box.seen, box.body->GetTransform())) place(box);
-    }
-    for (size_t i = 1; i < boxes_.size(); ++i) {
-        if (!(boxes_[i].left < boxes_[i - 1].left)) continue;
-        Box moving = boxes_[i];
-        size_t j = i;
-        for (; j > 0 && moving.left < boxes_[j - 1].left; --j) boxes_[j] = boxes_[j - 1];
-        boxes_[j] = moving;
-    }
 }
 
 void TriggerOverlaps::find_pairs(b2World& world) {
     if (stale_) rebuild(world);
-    refresh_boxes();
-    found_.clear();
-    const size_t n = boxes_.size();
-    for (size_t i = 0; i < n; ++i) {
-        const Box& a = boxes_[i];
-        if (!a.in_play) continue;
-        const float reach = a.right + kBoxMargin;
-        for (size_t j = i + 1; j < n && boxes_[j].left <= reach; ++j) {
-            const Box& b = boxes_[j];
-            if (!b.in_play || (!a.sensor && !b.sensor) || (!a.moves && !b.moves)) continue;
-            if (a.bottom > b.top + kBoxMargin || b.bottom > a.top + kBoxMargin) continue;
-            if (a.body == b.body || !touching(a.fixture, b.fixture)) continue;
-            Collider* first = a.collider;
-            Collider* second = b.collider;
-            if (second->stable_id() < first->stable_id()) std::swap(first, second);
-            found_.push_back({first->stable_id(), second->stable_id(), first, second});
-        }
+    grid_.clear();
+    for (uint32_t i = 0; i < boxes_.size(); ++i) {
+        Box& box = boxes_[i];
+        Collider* c = box.collider;
+        if (!present(c)) continue;
+        box.moves = c->can_move_;
+        if (!same_pose(box.seen, box.body->GetTransform())) place(box);
+        grid_.add(i, box.rect);
     }
+    found_.clear();
+    grid_.for_each_pair([this](uint32_t i, uint32_t j) {
+        const Box& a = boxes_[i];
+        const Box& b = boxes_[j];
+        if ((!a.sensor && !b.sensor) || (!a.moves && !b.moves) || a.body == b.body) return;
+        if (!touching(a.fixture, b.fixture)) return;
+        Collider* first = a.collider;
+        Collider* second = b.collider;
+        if (second->stable_id() < first->stable_id()) std::swap(first, second);
+        found_.push_back({first->stable_id(), second->stable_id(), first, second});
+    });
     std::sort(found_.begin(), found_.end());
 }
 

@@ -12,16 +12,14 @@
 // non-dynamic bodies, and a traffic car or loose object moved by code is just that). A pair
 // counts when at least one side is a trigger and at least one side can move (a dynamic or
 // kinematic body, or a collider or static body moved by code), so scenery that never moves
-// does not set off the zones it touches. Every fixture's box is kept in a list sorted by its
-// left edge (sort and sweep): boxes are worked out again only for bodies whose pose changed,
-// the list is put back in order by insertion (fixtures move little from one step to the next,
-// so that costs about one pass), and a sweep pairs each box with the boxes that start before
-// its right edge. Pairs of near boxes are tested exactly with b2TestOverlap, after a cheap
-// separating-axis test of two boxes that settles most of them. The cost follows the fixtures
-// and the pairs that are near, not a tree query per trigger. This step's pairs are sorted and
-// merged with last step's: a pair that stays keeps its handles, and only a pair that begins
-// makes new ones. Nothing is destroyed during a step (destruction waits for the end of the
-// frame), so the colliders found in this step are used by pointer until it ends.
+// does not set off the zones it touches. Every fixture's box is kept, worked out again only
+// when its body's pose changed, and the boxes of the colliders in play are filed in a grid
+// (box_grid.hpp) that gives the pairs of near boxes. Those are tested exactly with b2TestOverlap,
+// after a cheap separating-axis test of two boxes that settles most of them. The cost follows the
+// fixtures and the pairs that are near, not a tree query per trigger nor all pairs. This step's
+// pairs are sorted and merged with last step's: a pair that stays keeps its handles, and only a
+// pair that begins makes new ones. Nothing is destroyed during a step (destruction waits for the
+// end of the frame), so the colliders found in this step are used by pointer until it ends.
 
 #include <cstdint>
 #include <vector>
@@ -29,6 +27,7 @@
 #include <box2d/b2_collision.h>
 #include <box2d/b2_math.h>
 
+#include "engine/box_grid.hpp"
 #include "engine/handle.hpp"
 
 class b2World;
@@ -47,15 +46,14 @@ class TriggerOverlaps {
 
   private:
     enum class Event { Enter, Stay, Exit };
-    struct Box {                         // a fixture's place in the sweep
-        float left, right, bottom, top;  // its box, Box2D x and y
+    struct Box {             // a fixture as the grid sees it
+        BoxGrid::Rect rect;  // its box, Box2D x and y, a hair larger than the fixture
         b2Fixture* fixture;
         b2Body* body;
         Collider* collider;
         b2Transform seen;  // the body's pose the box was worked out for
         bool sensor;
-        bool in_play = false;  // this step: its collider takes part in overlaps
-        bool moves = false;    // this step: the collider can move
+        bool moves = false;  // this step: the collider can move
     };
     struct Found {               // a pair overlapping in this step
         uint64_t first, second;  // stable ids, first < second
@@ -74,12 +72,12 @@ class TriggerOverlaps {
     };
     static void place(Box& box);  // works out its box for its body's pose
     void rebuild(b2World& world);
-    void refresh_boxes();
     void find_pairs(b2World& world);
     static void deliver(Event event, Collider* self, Collider* other);
 
     bool stale_ = true;
-    std::vector<Box> boxes_;            // every fixture, by left edge
+    std::vector<Box> boxes_;            // every fixture
+    BoxGrid grid_;                      // this step's boxes of colliders in play
     std::vector<Found> found_;          // this step's, kept for their storage
     std::vector<Pair> previous_;        // last step's, in stable-id order
     std::vector<Pair> next_;            // storage for the next previous_

@@ -1,0 +1,73 @@
+#include "engine/box_grid.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace engine {
+
+void BoxGrid::reset(const Rect& region, float min_cell) {
+    assert(min_cell > 0);
+    region_ = region;
+    const float width = std::max(region.right - region.left, min_cell);
+    const float height = std::max(region.top - region.bottom, min_cell);
+    cell_ = std::max({min_cell, width / kMaxSide, height / kMaxSide});
+    columns_ = std::clamp(static_cast<int>(std::ceil(width / cell_)), 1, kMaxSide);
+    rows_ = std::clamp(static_cast<int>(std::ceil(height / cell_)), 1, kMaxSide);
+    count_.assign(static_cast<size_t>(columns_ * rows_), 0);
+    start_.assign(count_.size(), 0);
+    clear();
+}
+
+void BoxGrid::clear() {
+    boxes_.clear();
+    aside_.clear();
+}
+
+int BoxGrid::column(float x) const {
+    const float at = std::floor((x - region_.left) / cell_);
+    return at <= 0                                  ? 0
+           : at >= static_cast<float>(columns_ - 1) ? columns_ - 1
+                                                    : static_cast<int>(at);
+}
+
+int BoxGrid::row(float y) const {
+    const float at = std::floor((y - region_.bottom) / cell_);
+    return at <= 0 ? 0 : at >= static_cast<float>(rows_ - 1) ? rows_ - 1 : static_cast<int>(at);
+}
+
+void BoxGrid::add(uint32_t index, const Rect& r) {
+    const int cells = (column(r.right) - column(r.left) + 1) * (row(r.top) - row(r.bottom) + 1);
+    (cells > kMaxCells ? aside_ : boxes_).push_back({index, r});
+}
+
+void BoxGrid::file() {
+    cell_of_.clear();
+    box_of_.clear();
+    in_use_.clear();
+    for (uint32_t b = 0; b < boxes_.size(); ++b) {
+        const Rect& r = boxes_[b].rect;
+        const int x0 = column(r.left), x1 = column(r.right);
+        const int y0 = row(r.bottom), y1 = row(r.top);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const uint32_t cell = static_cast<uint32_t>(y * columns_ + x);
+                if (count_[cell]++ == 0) in_use_.push_back(cell);
+                cell_of_.push_back(cell);
+                box_of_.push_back(b);
+            }
+    }
+    uint32_t next = 0;
+    for (uint32_t cell : in_use_) {
+        start_[cell] = next;
+        next += count_[cell];
+        count_[cell] = 0;  // counts again as the cell fills
+    }
+    sorted_.resize(next);
+    for (size_t f = 0; f < cell_of_.size(); ++f) {
+        const uint32_t cell = cell_of_[f];
+        sorted_[start_[cell] + count_[cell]++] = box_of_[f];
+    }
+}
+
+}  // namespace engine
