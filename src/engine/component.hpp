@@ -47,13 +47,13 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    // The frame loop calls these on every component until a component reaches the empty ones
-    // below, then never again on that one: an override must not call them.
+    // The frame loop and the trigger overlaps call these on every component until a component
+    // reaches the empty ones below, then never again on that one: an override must not call them.
     virtual void update() { no_update_ = true; }
     virtual void fixedUpdate() { no_fixed_update_ = true; }
-    virtual void onTriggerEnter(Collider&) {}
-    virtual void onTriggerStay(Collider&) {}
-    virtual void onTriggerExit(Collider&) {}
+    virtual void onTriggerEnter(Collider&) { no_trigger_enter_ = true; }
+    virtual void onTriggerStay(Collider&) { no_trigger_stay_ = true; }
+    virtual void onTriggerExit(Collider&) { no_trigger_exit_ = true; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -71,6 +71,7 @@ class Component : public std::enable_shared_from_this<Component> {
   private:
     friend class Object;
     friend class World;
+    friend class TriggerOverlaps;
     Object* object_ = nullptr;
     mutable const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
@@ -78,8 +79,11 @@ class Component : public std::enable_shared_from_this<Component> {
     bool enable_called_ = false;  // onEnable ran and onDisable has not since
     bool start_queued_ = false;
     bool started_ = false;
-    bool no_update_ = false;        // its update() is Component's own, which does nothing
-    bool no_fixed_update_ = false;  // the same for fixedUpdate()
+    bool no_update_ = false;         // its update() is Component's own, which does nothing
+    bool no_fixed_update_ = false;   // the same for fixedUpdate()
+    bool no_trigger_enter_ = false;  // and for the trigger callbacks, which then are not called
+    bool no_trigger_stay_ = false;
+    bool no_trigger_exit_ = false;
     bool destroyed_ = false;
 };
 

@@ -147,7 +147,9 @@ struct PhysicsWorld::Impl {
         b2Fixture* fixture = nullptr;
         FixtureShape shape;
         Pose seen;
-        bool moved = false;  // a collider without a Rigidbody moved by code
+        float seen_angle = 0;           // box2d_angle(seen.rotation), for a static collider
+        glm::vec3 seen_scale{0, 0, 0};  // its lossy scale as last seen
+        bool moved = false;             // a collider without a Rigidbody moved by code
         // The last sync: done at all, the transform's version, the owner's count of pose
         // changes and the fields; all the same again, the fixture would come out the same.
         bool synced = false;
@@ -344,7 +346,13 @@ struct PhysicsWorld::Impl {
                 shape = shape_in(r, owner->seen, owner->angle_of_seen());
             } else {
                 Pose now = pose_of(t);
-                const float angle = box2d_angle(now.rotation);
+                const glm::vec3 scale = t.lossy_scale();
+                // The shape in the body's own frame follows only the turn, the scale and the
+                // fields: a collider moved without those changing keeps its fixture as it is.
+                const bool same_frame = r.own_body && r.fixture && r.synced &&
+                                        now.rotation == r.seen.rotation && scale == r.seen_scale &&
+                                        inputs == r.inputs;
+                const float angle = same_frame ? r.seen_angle : box2d_angle(now.rotation);
                 if (!r.own_body) {
                     b2BodyDef def;
                     def.type = b2_staticBody;
@@ -357,8 +365,10 @@ struct PhysicsWorld::Impl {
                     r.moved = true;
                     r.own_body->SetTransform(plane(now.position), angle);
                 }
+                r.seen_angle = angle;
+                r.seen_scale = scale;
                 body = r.own_body;
-                shape = shape_in(r, now, angle);
+                shape = same_frame ? r.shape : shape_in(r, now, angle);
             }
             if (!r.fixture || !shape.same_as(r.shape)) {
                 drop_fixture(r);

@@ -74,7 +74,8 @@ bool touching(const b2Fixture* fa, const b2Fixture* fb) {
 }  // namespace
 
 // Every component of `self`'s object hears of `other`, as long as the object stays active and
-// is not marked for destruction (a callback may change either). A callback may add components
+// is not marked for destruction (a callback may change either); one whose handler turned out
+// to be Component's own, which does nothing, is passed over. A callback may add components
 // (they hear from the next event on) but none is removed or freed before the frame ends, so
 // the list is walked by index up to its length at the start.
 void TriggerOverlaps::deliver(Event event, Collider* self, Collider* other) {
@@ -91,13 +92,13 @@ void TriggerOverlaps::deliver(Event event, Collider* self, Collider* other) {
         if (c->destroyed()) continue;
         switch (event) {
             case Event::Enter:
-                c->onTriggerEnter(*other);
+                if (!c->no_trigger_enter_) c->onTriggerEnter(*other);
                 break;
             case Event::Stay:
-                c->onTriggerStay(*other);
+                if (!c->no_trigger_stay_) c->onTriggerStay(*other);
                 break;
             case Event::Exit:
-                c->onTriggerExit(*other);
+                if (!c->no_trigger_exit_) c->onTriggerExit(*other);
                 break;
         }
     }

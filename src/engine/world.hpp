@@ -75,8 +75,8 @@ class World {
 
     // Counts changes to the object trees that lookups depend on: objects made, moved between
     // parents, activated, deactivated, renamed, tagged or marked for destruction; components
-    // added, enabled, disabled or removed. What was found by searching the trees stays true while it
-    // reads the same (transforms and component fields are not counted).
+    // added, enabled, disabled or removed. What was found by searching the trees stays true while
+    // it reads the same (transforms and component fields are not counted).
     uint64_t revision() const { return revision_; }
     Scheduler& scheduler() { return scheduler_; }
 

@@ -11,11 +11,13 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "engine/log.hpp"
 #include "engine/object.hpp"
 #include "engine/reflection.hpp"
 #include "engine/runtime.hpp"
+#include "engine/world.hpp"
 
 namespace engine {
 
@@ -33,6 +35,35 @@ void PathFollower::collect_points(std::vector<Object*>& out) const {
     }
     for (const ObjectRef& w : waypoints)
         if (Object* o = w.get()) out.push_back(o);
+}
+
+// The children of `path` are gathered again only when the object trees changed (any change
+// moves the world's revision) or `path` names another object; a list of `waypoints` is
+// gathered every frame, as a script may change it.
+const std::vector<Object*>& PathFollower::current_points() {
+    Object* p = path.get();
+    const uint64_t revision = object().world().revision();
+    if (!p || p != points_path_ || revision != points_revision_) {
+        collect_points(points_);
+        points_path_ = p;
+        points_revision_ = revision;
+    }
+    return points_;
+}
+
+// Turns the object to face `heading`. On a straight leg the heading comes out the same to
+// within rounding frame after frame; within kSameHeading of the last turn, and with nothing
+// else having turned the object since, the turn is not worked out again.
+void PathFollower::face(glm::vec3 heading) {
+    constexpr float kSameHeading = 1e-6f;  // per component of a unit vector
+    const glm::vec3 change = glm::abs(heading - faced_heading_);
+    if (change.x <= kSameHeading && change.y <= kSameHeading && change.z <= kSameHeading &&
+        transform().rotation() == faced_rotation_)
+        return;
+    transform().set_rotation(glm::angleAxis(
+        glm::radians(glm::degrees(std::atan2(heading.x, heading.z))), glm::vec3(0, 1, 0)));
+    faced_heading_ = heading;
+    faced_rotation_ = transform().rotation();
 }
 
 void PathFollower::pause(float delay) {
@@ -82,8 +113,7 @@ void PathFollower::update() {
         if (resume_in > 0) return;
         resume();
     }
-    collect_points(points_);
-    const auto& pts = points_;
+    const auto& pts = current_points();
     const int32_t count = static_cast<int32_t>(pts.size());
     if (count == 0) {
         if (!warned_) log("PathFollower: " + object().path() + " has no waypoints");
@@ -112,8 +142,7 @@ void PathFollower::update() {
         }
     }
     transform().set_position(at);
-    if (face_forward && (heading.x != 0 || heading.z != 0))
-        transform().set_euler_angles({0, glm::degrees(std::atan2(heading.x, heading.z)), 0});
+    if (face_forward && (heading.x != 0 || heading.z != 0)) face(heading);
 }
 
 static const Register<PathFollower> registration("PathFollower", [](auto& t) {

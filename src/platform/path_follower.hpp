@@ -12,6 +12,9 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
 #include "engine/component.hpp"
 #include "engine/handle.hpp"
 
@@ -48,7 +51,16 @@ class PathFollower : public Component {
 
   private:
     void collect_points(std::vector<Object*>& out) const;  // points() into a reused list
-    std::vector<Object*> points_;        // this frame's waypoints; kept to reuse its storage
+    const std::vector<Object*>& current_points();          // points_, gathered when stale
+    void face(glm::vec3 heading);
+    std::vector<Object*> points_;  // the waypoints as last gathered
+    // points_ holds the children of this path object as they were at this world revision.
+    const Object* points_path_ = nullptr;
+    uint64_t points_revision_ = 0;
+    // The heading the object was last turned to and the rotation that gave it: a heading within
+    // kSameHeading of it, with the rotation untouched since, needs no turn.
+    glm::vec3 faced_heading_{0, 0, 0};
+    glm::quat faced_rotation_{1, 0, 0, 0};
     bool advance_target(int32_t count);  // false at the end of a Once path
     bool warned_ = false;                // the "no waypoints" line is logged once
     bool finished_ = false;              // a Once path reached its end
