@@ -4,7 +4,7 @@
 //   co_await next_frame();
 //   co_await wait_until([&] { ... });  // tested once per frame, from the next frame on
 // A routine that waits during frame N resumes at the earliest in frame N+1. Routines due in
-// the same frame resume in the order they began waiting. The wait state lives in the
+// the same frame resume in the order they began waiting. What a routine waits for lives in the
 // coroutine's own promise, so a wait allocates nothing.
 
 #include <coroutine>
@@ -19,19 +19,26 @@ class Scheduler;
 class Routine {
   public:
     struct promise_type {
-        enum class Wait { None, Seconds, Frame, Until };
+        enum class Wait : uint8_t { None, Seconds, Frame, Until };
+        struct Timed {
+            double since = 0;    // game time the wait began
+            double seconds = 0;  // its length
+        };
+        struct Condition {
+            bool (*test)(void*);
+            void* state;  // the awaiter, in this coroutine's frame
+        };
+        // The scheduler reads these three on every resume. They come first so that they share
+        // a cache line with the frame's resume pointer, which every resume reads anyway.
+        Wait wait = Wait::None;  // what the last suspension waits for, set by its awaiter
+        bool cancelled = false;
+        promise_type* outer = nullptr;  // while running: the routine that started this one
+        union {
+            Timed timed{};        // Wait::Seconds
+            Condition condition;  // Wait::Until
+        };
         Scheduler* scheduler = nullptr;
         Component* owner = nullptr;
-        uint64_t sequence = 0;  // order of starts, for stable ordering in tests
-        Wait wait = Wait::None;
-        double since = 0;    // game time the wait began
-        double seconds = 0;  // length of a Seconds wait
-        uint64_t frame = 0;  // frame the wait began in
-        bool (*predicate)(void*) = nullptr;
-        void* predicate_state = nullptr;
-        bool running = false;
-        promise_type* outer = nullptr;  // while running: the routine that started this one
-        bool cancelled = false;
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -62,19 +69,24 @@ class Routine {
     Handle handle_;
 };
 
-// Queues the suspended routine with the scheduler that runs it.
-void enlist_waiting(Routine::Handle h);
-
+// The awaiters only say what the routine waits for; the scheduler that resumed it queues it
+// when the resume returns, so a wait touches nothing but its own frame.
 struct WaitSeconds {
     double seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) noexcept;
+    void await_suspend(Routine::Handle h) const noexcept {
+        auto& p = h.promise();
+        p.wait = Routine::promise_type::Wait::Seconds;
+        p.timed.seconds = seconds;
+    }
     void await_resume() const noexcept {}
 };
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) noexcept;
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wait = Routine::promise_type::Wait::Frame;
+    }
     void await_resume() const noexcept {}
 };
 
@@ -85,11 +97,10 @@ struct WaitUntil {
     void await_suspend(Routine::Handle h) noexcept {
         auto& p = h.promise();
         p.wait = Routine::promise_type::Wait::Until;
-        p.predicate = [](void* state) {
+        p.condition.test = [](void* state) {
             return static_cast<bool>((*static_cast<Predicate*>(state))());
         };
-        p.predicate_state = &predicate;
-        enlist_waiting(h);
+        p.condition.state = &predicate;
     }
     void await_resume() const noexcept {}
 };

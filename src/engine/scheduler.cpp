@@ -1,6 +1,7 @@
 #include "engine/scheduler.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <exception>
 #include <string>
 #include <utility>
@@ -29,28 +30,6 @@ void Routine::promise_type::unhandled_exception() {
     if (scheduler) scheduler->report_error(what);
 }
 
-void enlist_waiting(Routine::Handle h) {
-    h.promise().scheduler->enlist(h);
-}
-
-void WaitSeconds::await_suspend(Routine::Handle h) noexcept {
-    auto& p = h.promise();
-    p.wait = Routine::promise_type::Wait::Seconds;
-    p.since = p.scheduler->now();
-    p.seconds = seconds;
-    enlist_waiting(h);
-}
-
-void NextFrame::await_suspend(Routine::Handle h) noexcept {
-    h.promise().wait = Routine::promise_type::Wait::Frame;
-    enlist_waiting(h);
-}
-
-void Scheduler::enlist(Routine::Handle h) {
-    h.promise().frame = frame_;
-    waiting_.push_back(h);
-}
-
 void Scheduler::start(Component& owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return;
@@ -64,45 +43,40 @@ void Scheduler::start(Component& owner, Routine routine) {
     auto& p = h.promise();
     p.scheduler = this;
     p.owner = &owner;
-    p.sequence = next_sequence_++;
     run(h);
 }
 
-bool Scheduler::is_due(const Routine::promise_type& p) const {
-    if (frame_ <= p.frame) return false;
+bool Scheduler::is_due(const Waiting& w) const {
+    if (frame_ <= w.frame) return false;
+    const Routine::promise_type& p = w.handle.promise();
     switch (p.wait) {
-        case Routine::promise_type::Wait::Seconds:
-            return now_ - p.since >= p.seconds * (1 - kWaitTolerance);
         case Routine::promise_type::Wait::Frame:
             return true;
+        case Routine::promise_type::Wait::Seconds:
+            return now_ - p.timed.since >= p.timed.seconds * (1 - kWaitTolerance);
         case Routine::promise_type::Wait::Until:
-            return p.predicate(p.predicate_state);
+            return p.condition.test(p.condition.state);
         case Routine::promise_type::Wait::None:
-            return true;
+            break;
     }
     return true;
 }
 
-void Scheduler::run(Routine::Handle h) {
+inline void Scheduler::run(Routine::Handle h) {
     auto& p = h.promise();
     p.wait = Routine::promise_type::Wait::None;
-    p.running = true;
     p.outer = running_;
     running_ = &p;
     h.resume();
     running_ = p.outer;
-    p.running = false;
-    if (h.done() || p.cancelled) {
-        if (!h.done()) {
-            // It suspended in a wait after being cancelled: take it off the list again.
-            auto it = std::find(waiting_.begin(), waiting_.end(), h);
-            if (it != waiting_.end()) {
-                *it = {};
-                gaps_ = true;
-            }
-        }
+    if (p.cancelled || h.done()) [[unlikely]] {
         h.destroy();
+        return;
     }
+    assert(p.wait != Routine::promise_type::Wait::None &&
+           "a routine suspended on something other than a routine wait");
+    if (p.wait == Routine::promise_type::Wait::Seconds) p.timed.since = now_;
+    waiting_.push_back({h, frame_});
 }
 
 void Scheduler::resume_due() {
@@ -113,16 +87,16 @@ void Scheduler::resume_due() {
     const size_t count = waiting_.size();
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
-        Routine::Handle h = waiting_[i];
-        if (!h) continue;
-        if (!is_due(h.promise())) {
-            if (!waiting_[i]) continue;  // its predicate had it cancelled
-            waiting_[i] = {};
-            waiting_[kept++] = h;
+        const Waiting w = waiting_[i];
+        if (!w.handle) continue;
+        if (!is_due(w)) {
+            if (!waiting_[i].handle) continue;  // its predicate had it cancelled
+            waiting_[i].handle = {};
+            waiting_[kept++] = w;
             continue;
         }
-        waiting_[i] = {};
-        run(h);
+        waiting_[i].handle = {};
+        run(w.handle);
     }
     waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(kept),
                    waiting_.begin() + static_cast<std::ptrdiff_t>(count));
@@ -132,7 +106,7 @@ void Scheduler::resume_due() {
 }
 
 void Scheduler::compact() {
-    std::erase_if(waiting_, [](Routine::Handle h) { return !h; });
+    std::erase_if(waiting_, [](const Waiting& w) { return !w.handle; });
 }
 
 template <class Pred>
@@ -140,10 +114,9 @@ void Scheduler::cancel_where(Pred pred) {
     for (Routine::promise_type* p = running_; p; p = p->outer)
         if (pred(*p)) p->cancelled = true;
     bool removed = false;
-    for (auto& h : waiting_) {
-        if (!h || !pred(h.promise())) continue;
-        Routine::Handle dead = std::exchange(h, {});
-        dead.destroy();
+    for (Waiting& w : waiting_) {
+        if (!w.handle || !pred(w.handle.promise())) continue;
+        std::exchange(w.handle, {}).destroy();
         removed = true;
     }
     if (removed && !resuming_) compact();
@@ -163,13 +136,14 @@ void Scheduler::stop_owned_by(const Component* owner) {
 
 void Scheduler::clear() {
     for (Routine::promise_type* p = running_; p; p = p->outer) p->cancelled = true;
-    for (auto& h : waiting_)
-        if (h) std::exchange(h, {}).destroy();
+    for (Waiting& w : waiting_)
+        if (w.handle) std::exchange(w.handle, {}).destroy();
     waiting_.clear();
 }
 
 size_t Scheduler::waiting_count() const {
-    return std::count_if(waiting_.begin(), waiting_.end(), [](auto h) { return bool(h); });
+    return std::count_if(waiting_.begin(), waiting_.end(),
+                         [](const Waiting& w) { return bool(w.handle); });
 }
 
 }  // namespace engine

@@ -3,10 +3,13 @@
 // Needs: the game time and frame number of the frame being run (set by the frame loop).
 // Gives: start (synchronous to the first wait), resumption of due routines in the order they
 // began waiting, and cancellation when an owner's object is deactivated or destroyed.
-// How: a list of waiting handles in wait order; resume_due walks the entries that were there
-// when it began, so a routine that waits again or starts during the phase waits for the next
-// frame, and closes the gaps the due ones leave in the same pass. A routine cancelled while it runs
-// is destroyed as soon as it suspends.
+// How: a list of waiting routines in wait order, each with the frame its wait began in, so that
+// a routine waiting from this frame is passed over without touching its frame. A routine is
+// queued when the resume that made it wait returns (the awaiter only notes what it waits for in
+// its promise). resume_due walks the entries that were there when it began, so a routine that
+// waits again or starts during the phase waits for the next frame, and closes the gaps the due
+// ones leave in the same pass. A routine cancelled while it runs is destroyed as soon as it
+// suspends.
 
 #include <cstdint>
 #include <functional>
@@ -41,12 +44,17 @@ class Scheduler {
     void clear();
 
     size_t waiting_count() const;
-    void enlist(Routine::Handle h);
     void report_error(std::string_view what) { log_(what); }
 
   private:
-    bool is_due(const Routine::promise_type& p) const;
-    void run(Routine::Handle h);  // resume and then tidy a finished or cancelled routine
+    struct Waiting {
+        Routine::Handle handle;  // null: a gap, closed after a phase
+        uint64_t frame;          // the frame its wait began in
+    };
+    bool is_due(const Waiting& w) const;
+    // Resumes, then queues the routine on what it now waits for, or destroys it when it ended
+    // or was cancelled meanwhile.
+    void run(Routine::Handle h);
     template <class Pred>
     void cancel_where(Pred pred);
     void compact();
@@ -54,8 +62,7 @@ class Scheduler {
     LogFn log_;
     double now_ = 0;
     uint64_t frame_ = 0;
-    uint64_t next_sequence_ = 0;
-    std::vector<Routine::Handle> waiting_;      // null entries are gaps, compacted after a phase
+    std::vector<Waiting> waiting_;
     Routine::promise_type* running_ = nullptr;  // innermost, then `outer` out to the first
     bool resuming_ = false;
     bool gaps_ = false;  // a routine was taken off waiting_ during resume_due
