@@ -12,6 +12,7 @@ void BoxGrid::reset(const Rect& region, float min_cell) {
     const float width = std::max(region.right - region.left, min_cell);
     const float height = std::max(region.top - region.bottom, min_cell);
     cell_ = std::max({min_cell, width / kMaxSide, height / kMaxSide});
+    per_cell_ = 1 / cell_;
     columns_ = std::clamp(static_cast<int>(std::ceil(width / cell_)), 1, kMaxSide);
     rows_ = std::clamp(static_cast<int>(std::ceil(height / cell_)), 1, kMaxSide);
     count_.assign(static_cast<size_t>(columns_ * rows_), 0);
@@ -25,20 +26,26 @@ void BoxGrid::clear() {
 }
 
 int BoxGrid::column(float x) const {
-    const float at = std::floor((x - region_.left) / cell_);
-    return at <= 0                                  ? 0
-           : at >= static_cast<float>(columns_ - 1) ? columns_ - 1
-                                                    : static_cast<int>(at);
+    const float at = std::floor((x - region_.left) * per_cell_);
+    if (!(at > 0)) return 0;  // also a NaN, which no cell holds
+    return at >= static_cast<float>(columns_ - 1) ? columns_ - 1 : static_cast<int>(at);
 }
 
 int BoxGrid::row(float y) const {
-    const float at = std::floor((y - region_.bottom) / cell_);
-    return at <= 0 ? 0 : at >= static_cast<float>(rows_ - 1) ? rows_ - 1 : static_cast<int>(at);
+    const float at = std::floor((y - region_.bottom) * per_cell_);
+    if (!(at > 0)) return 0;
+    return at >= static_cast<float>(rows_ - 1) ? rows_ - 1 : static_cast<int>(at);
 }
 
 void BoxGrid::add(uint32_t index, const Rect& r) {
-    const int cells = (column(r.right) - column(r.left) + 1) * (row(r.top) - row(r.bottom) + 1);
-    (cells > kMaxCells ? aside_ : boxes_).push_back({index, r});
+    const int x0 = column(r.left), x1 = column(r.right), y0 = row(r.bottom), y1 = row(r.top);
+    const Entry e{index,
+                  r,
+                  static_cast<uint16_t>(x0),
+                  static_cast<uint16_t>(x1),
+                  static_cast<uint16_t>(y0),
+                  static_cast<uint16_t>(y1)};
+    ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCells ? aside_ : boxes_).push_back(e);
 }
 
 void BoxGrid::file() {
@@ -46,11 +53,9 @@ void BoxGrid::file() {
     box_of_.clear();
     in_use_.clear();
     for (uint32_t b = 0; b < boxes_.size(); ++b) {
-        const Rect& r = boxes_[b].rect;
-        const int x0 = column(r.left), x1 = column(r.right);
-        const int y0 = row(r.bottom), y1 = row(r.top);
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) {
+        const Entry& e = boxes_[b];
+        for (int y = e.y0; y <= e.y1; ++y)
+            for (int x = e.x0; x <= e.x1; ++x) {
                 const uint32_t cell = static_cast<uint32_t>(y * columns_ + x);
                 if (count_[cell]++ == 0) in_use_.push_back(cell);
                 cell_of_.push_back(cell);

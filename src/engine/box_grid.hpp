@@ -41,6 +41,7 @@ class BoxGrid {
     struct Entry {
         uint32_t index;
         Rect rect;
+        uint16_t x0, x1, y0, y1;  // the cells it covers, ends included
     };
     int column(float x) const;
     int row(float y) const;
@@ -48,6 +49,7 @@ class BoxGrid {
 
     Rect region_{0, 0, 0, 0};
     float cell_ = 1;
+    float per_cell_ = 1;  // 1 / cell_
     int columns_ = 1, rows_ = 1;
     std::vector<Entry> boxes_;       // added, in the grid
     std::vector<Entry> aside_;       // added, too large for the grid

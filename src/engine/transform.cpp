@@ -72,7 +72,7 @@ glm::vec3 Transform::position() const {
 glm::quat Transform::rotation() const {
     if (!(cached_ & kRotation)) {
         const Transform* p = parent();
-        world_rotation_ = p ? p->rotation() * rotation_ : rotation_;
+        world_rotation_ = p && !p->identity_chain() ? p->rotation() * rotation_ : rotation_;
         cached_ |= kRotation;
         touch();
     }
@@ -89,13 +89,29 @@ glm::vec3 Transform::lossy_scale() const {
     return world_scale_;
 }
 
+bool Transform::identity_chain() const {
+    if (!(cached_ & kIdentityKnown)) {
+        const Transform* p = parent();
+        const bool identity = position_ == glm::vec3(0, 0, 0) &&
+                              rotation_ == glm::quat(1, 0, 0, 0) && scale_ == glm::vec3(1, 1, 1) &&
+                              (!p || p->identity_chain());
+        cached_ |= kIdentityKnown | (identity ? kIdentity : 0);
+        touch();
+    }
+    return cached_ & kIdentity;
+}
+
+// Through a chain of transforms that leave points alone, a point is its own image (the full
+// arithmetic would give the same values).
 glm::vec3 Transform::transform_point(glm::vec3 local) const {
+    if (identity_chain()) return local;
     glm::vec3 in_parent = position_ + rotation_ * (scale_ * local);
     const Transform* p = parent();
     return p ? p->transform_point(in_parent) : in_parent;
 }
 
 glm::vec3 Transform::inverse_transform_point(glm::vec3 world) const {
+    if (identity_chain()) return world;
     const Transform* p = parent();
     glm::vec3 in_parent = p ? p->inverse_transform_point(world) : world;
     glm::vec3 local = glm::inverse(rotation_) * (in_parent - position_);

@@ -70,12 +70,17 @@ class Transform {
     void changed();
     void touch() const;
 
-    enum : uint8_t { kPosition = 1, kRotation = 2, kScale = 4 };
+    // Whether this transform and every ancestor leave points where they are (no offset, no
+    // turn, scale 1), as most grouping objects do: points then pass through unchanged.
+    bool identity_chain() const;
+
+    enum : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kIdentityKnown = 8, kIdentity = 16 };
     // Set on this transform and every ancestor when a world value or the version is read, so
     // that a change walks down only where something below was read since the last change
     // (touched_ here implies touched_ on the parent).
     mutable bool touched_ = false;
-    mutable uint8_t cached_ = 0;  // which of the world values below are current
+    mutable uint8_t cached_ =
+        0;  // which of the world values below are current, and identity_chain()
     mutable glm::vec3 world_position_{0, 0, 0};
     mutable glm::quat world_rotation_{1, 0, 0, 0};
     mutable glm::vec3 world_scale_{1, 1, 1};

@@ -32,45 +32,6 @@ bool same_pose(const b2Transform& a, const b2Transform& b) {
     return a.p.x == b.p.x && a.p.y == b.p.y && a.q.s == b.q.s && a.q.c == b.q.c;
 }
 
-// The largest gap between two convex polygons' cores along one of either's edge normals: above
-// zero they are apart by at least that much, below zero their cores overlap.
-float separation(const b2PolygonShape& a, const b2Transform& at, const b2PolygonShape& b,
-                 const b2Transform& bt) {
-    b2Vec2 wa[b2_maxPolygonVertices], wb[b2_maxPolygonVertices];
-    for (int i = 0; i < a.m_count; ++i) wa[i] = b2Mul(at, a.m_vertices[i]);
-    for (int i = 0; i < b.m_count; ++i) wb[i] = b2Mul(bt, b.m_vertices[i]);
-    auto widest = [](const b2PolygonShape& p, const b2Transform& pt, const b2Vec2* pw,
-                     const b2Vec2* qw, int q_count) {
-        float most = -b2_maxFloat;
-        for (int i = 0; i < p.m_count; ++i) {
-            const b2Vec2 normal = b2Mul(pt.q, p.m_normals[i]);
-            float least = b2_maxFloat;
-            for (int j = 0; j < q_count; ++j) least = std::min(least, b2Dot(normal, qw[j] - pw[i]));
-            most = std::max(most, least);
-        }
-        return most;
-    };
-    return std::max(widest(a, at, wa, wb, b.m_count), widest(b, bt, wb, wa, a.m_count));
-}
-
-// Whether two fixtures overlap as b2TestOverlap says (their rounded shapes within a few
-// micrometres). Two polygons clearly apart or clearly overlapping are settled by their
-// separation; only the ones within a hair of touching, and circles, go to b2TestOverlap.
-bool touching(const b2Fixture* fa, const b2Fixture* fb) {
-    const b2Shape* sa = fa->GetShape();
-    const b2Shape* sb = fb->GetShape();
-    const b2Transform& ta = fa->GetBody()->GetTransform();
-    const b2Transform& tb = fb->GetBody()->GetTransform();
-    if (sa->GetType() == b2Shape::e_polygon && sb->GetType() == b2Shape::e_polygon) {
-        const auto& pa = *static_cast<const b2PolygonShape*>(sa);
-        const auto& pb = *static_cast<const b2PolygonShape*>(sb);
-        const float gap = separation(pa, ta, pb, tb);
-        if (gap > pa.m_radius + pb.m_radius + kSureGap) return false;
-        if (gap < -kSureGap) return true;
-    }
-    return b2TestOverlap(sa, 0, sb, 0, ta, tb);
-}
-
 }  // namespace
 
 // Every component of `self`'s object hears of `other`, as long as the object stays active and
@@ -104,8 +65,46 @@ void TriggerOverlaps::deliver(Event event, Collider* self, Collider* other) {
     }
 }
 
+namespace {
+
+// How far apart two boxes' cores are along the axis of either that parts them most: above zero
+// they are at least that far apart, below zero they overlap.
+float core_gap(const b2Vec2& d, const b2Vec2 (&axes)[4], const float (&halves)[4]) {
+    float gap = -b2_maxFloat;
+    for (const b2Vec2& axis : axes) {
+        const float reach = halves[0] * std::abs(b2Dot(axes[0], axis)) +
+                            halves[1] * std::abs(b2Dot(axes[1], axis)) +
+                            halves[2] * std::abs(b2Dot(axes[2], axis)) +
+                            halves[3] * std::abs(b2Dot(axes[3], axis));
+        gap = std::max(gap, std::abs(b2Dot(d, axis)) - reach);
+    }
+    return gap;
+}
+
+}  // namespace
+
+// Whether two fixtures overlap as b2TestOverlap says (their rounded shapes within a few
+// micrometres). Two boxes clearly apart or clearly overlapping are settled by the gap between
+// their cores; only the ones within a hair of touching, and circles, go to b2TestOverlap.
+bool TriggerOverlaps::touching(const Box& a, const Box& b) {
+    const b2Shape* sa = a.fixture->GetShape();
+    const b2Shape* sb = b.fixture->GetShape();
+    if (a.is_box && b.is_box) {
+        const Oriented& p = a.world;
+        const Oriented& q = b.world;
+        const float gap = core_gap(q.centre - p.centre, {p.axis_x, p.axis_y, q.axis_x, q.axis_y},
+                                   {p.half_x, p.half_y, q.half_x, q.half_y});
+        if (gap > sa->m_radius + sb->m_radius + kSureGap) return false;
+        if (gap < -kSureGap) return true;
+    }
+    return b2TestOverlap(sa, 0, sb, 0, a.seen, b.seen);
+}
+
 void TriggerOverlaps::place(Box& box) {
     box.seen = box.body->GetTransform();
+    if (box.is_box)
+        box.world = {b2Mul(box.seen, box.local.centre), b2Mul(box.seen.q, box.local.axis_x),
+                     b2Mul(box.seen.q, box.local.axis_y), box.local.half_x, box.local.half_y};
     b2AABB aabb;
     box.fixture->GetShape()->ComputeAABB(&aabb, box.seen, 0);
     constexpr float pad = kBoxMargin / 2;
@@ -123,6 +122,18 @@ void TriggerOverlaps::rebuild(b2World& world) {
             box.body = body;
             box.collider = collider_of(f);
             box.sensor = f->IsSensor();
+            if (f->GetShape()->GetType() == b2Shape::e_polygon) {
+                const auto& p = *static_cast<const b2PolygonShape*>(f->GetShape());
+                if (p.m_count == 4) {  // corners in turn, as SetAsBox lays them out
+                    const b2Vec2 along_x = p.m_vertices[1] - p.m_vertices[0];
+                    const b2Vec2 along_y = p.m_vertices[2] - p.m_vertices[1];
+                    const float length_x = along_x.Length(), length_y = along_y.Length();
+                    box.is_box = length_x > 0 && length_y > 0;
+                    if (box.is_box)
+                        box.local = {p.m_centroid, (1 / length_x) * along_x,
+                                     (1 / length_y) * along_y, length_x / 2, length_y / 2};
+                }
+            }
             place(box);
             boxes_.push_back(box);
             region = {std::min(region.left, box.rect.left), std::max(region.right, box.rect.right),
@@ -149,7 +160,7 @@ void TriggerOverlaps::find_pairs(b2World& world) {
         const Box& a = boxes_[i];
         const Box& b = boxes_[j];
         if ((!a.sensor && !b.sensor) || (!a.moves && !b.moves) || a.body == b.body) return;
-        if (!touching(a.fixture, b.fixture)) return;
+        if (!touching(a, b)) return;
         Collider* first = a.collider;
         Collider* second = b.collider;
         if (second->stable_id() < first->stable_id()) std::swap(first, second);

@@ -15,7 +15,8 @@
 // does not set off the zones it touches. Every fixture's box is kept, worked out again only
 // when its body's pose changed, and the boxes of the colliders in play are filed in a grid
 // (box_grid.hpp) that gives the pairs of near boxes. Those are tested exactly with b2TestOverlap,
-// after a cheap separating-axis test of two boxes that settles most of them. The cost follows the
+// after a cheap separating-axis test of two boxes (from their centres and axes,
+// kept with them) that settles most of them. The cost follows the
 // fixtures and the pairs that are near, not a tree query per trigger nor all pairs. This step's
 // pairs are sorted and merged with last step's: a pair that stays keeps its handles, and only a
 // pair that begins makes new ones. Nothing is destroyed during a step (destruction waits for the
@@ -46,8 +47,15 @@ class TriggerOverlaps {
 
   private:
     enum class Event { Enter, Stay, Exit };
-    struct Box {             // a fixture as the grid sees it
-        BoxGrid::Rect rect;  // its box, Box2D x and y, a hair larger than the fixture
+    struct Oriented {  // a box polygon's core: centre, unit axes and half extents
+        b2Vec2 centre, axis_x, axis_y;
+        float half_x, half_y;
+    };
+    struct Box {              // a fixture as the grid sees it
+        BoxGrid::Rect rect;   // its box, Box2D x and y, a hair larger than the fixture
+        bool is_box = false;  // a four-sided polygon, as every box collider makes
+        Oriented local;       // in its body's frame, while is_box
+        Oriented world;       // at `seen`, while is_box
         b2Fixture* fixture;
         b2Body* body;
         Collider* collider;
@@ -71,6 +79,7 @@ class TriggerOverlaps {
         Collider *a, *b;  // nullptr for a side destroyed since the pair began
     };
     static void place(Box& box);  // works out its box for its body's pose
+    static bool touching(const Box& a, const Box& b);
     void rebuild(b2World& world);
     void find_pairs(b2World& world);
     static void deliver(Event event, Collider* self, Collider* other);
