@@ -26,14 +26,16 @@ void BoxGrid::clear() {
 }
 
 int BoxGrid::column(float x) const {
-    const float at = std::floor((x - region_.left) * per_cell_);
-    if (!(at > 0)) return 0;  // also a NaN, which no cell holds
+    // Truncation is the floor from 1 up; below 1, and a NaN, it is the first cell.
+    const float at = (x - region_.left) * per_cell_;
+    if (!(at >= 1)) return 0;
     return at >= static_cast<float>(columns_ - 1) ? columns_ - 1 : static_cast<int>(at);
 }
 
 int BoxGrid::row(float y) const {
-    const float at = std::floor((y - region_.bottom) * per_cell_);
-    if (!(at > 0)) return 0;
+    // Truncation is the floor from 1 up; below 1, and a NaN, it is the first cell.
+    const float at = (y - region_.bottom) * per_cell_;
+    if (!(at >= 1)) return 0;
     return at >= static_cast<float>(rows_ - 1) ? rows_ - 1 : static_cast<int>(at);
 }
 

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/collider.hpp"
 #include "engine/object.hpp"
@@ -164,7 +165,8 @@ void TriggerOverlaps::find_pairs(b2World& world) {
         Collider* first = a.collider;
         Collider* second = b.collider;
         if (second->stable_id() < first->stable_id()) std::swap(first, second);
-        found_.push_back({first->stable_id(), second->stable_id(), first, second});
+        assert(second->stable_id() < (uint64_t{1} << 32));
+        found_.push_back({pair_key(first->stable_id(), second->stable_id()), first, second});
     });
     std::sort(found_.begin(), found_.end());
 }
@@ -187,9 +189,7 @@ void TriggerOverlaps::after_step(b2World& world) {
         else {
             const Pair& p = previous_[i];
             const Found& f = found_[j];
-            order = p.first != f.first     ? (p.first < f.first ? -1 : 1)
-                    : p.second != f.second ? (p.second < f.second ? -1 : 1)
-                                           : 0;
+            order = p.key < f.key ? -1 : p.key > f.key ? 1 : 0;
         }
         if (order < 0) {
             deliveries.push_back({Event::Exit, previous_[i].a.get(), previous_[i].b.get()});
@@ -197,7 +197,7 @@ void TriggerOverlaps::after_step(b2World& world) {
         } else if (order > 0) {
             const Found& f = found_[j];
             deliveries.push_back({Event::Enter, f.a, f.b});
-            next_.push_back({f.first, f.second, f.a->ref<Collider>(), f.b->ref<Collider>()});
+            next_.push_back({f.key, f.a->ref<Collider>(), f.b->ref<Collider>()});
             ++j;
         } else {
             deliveries.push_back({Event::Stay, found_[j].a, found_[j].b});

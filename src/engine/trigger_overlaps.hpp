@@ -63,15 +63,16 @@ class TriggerOverlaps {
         bool sensor;
         bool moves = false;  // this step: the collider can move
     };
-    struct Found {               // a pair overlapping in this step
-        uint64_t first, second;  // stable ids, first < second
-        Collider *a, *b;
-        bool operator<(const Found& o) const {
-            return first != o.first ? first < o.first : second < o.second;
-        }
+    // A pair by its colliders' stable ids, the older in the high half: pairs sort as their ids
+    // do (ids are counted from 1 in each run and stay far below 2^32).
+    static uint64_t pair_key(uint64_t older, uint64_t newer) { return older << 32 | newer; }
+    struct Found {        // a pair overlapping in this step
+        uint64_t key;     // pair_key of its ids
+        Collider *a, *b;  // a the older
+        bool operator<(const Found& o) const { return key < o.key; }
     };
     struct Pair {  // a pair that overlapped in the last step
-        uint64_t first, second;
+        uint64_t key;
         ComponentRef<Collider> a, b;
     };
     struct Delivery {
