@@ -195,6 +195,27 @@ TEST_F(Routines, RoutinesDueInOneFrameResumeInTheOrderTheyBeganWaiting) {
     EXPECT_THAT(log_of_waits(), ElementsAre("first@4", "second@4", "third@4"));
 }
 
+TEST_F(Routines, RoutinesOfEveryKindOfWaitDueInOneFrameResumeInTheOrderTheyBeganWaiting) {
+    auto seconds = []() -> Routine {
+        for (;;) {
+            co_await wait_seconds(0);
+            hook(at_frame("seconds"));
+        }
+    };
+    auto until = []() -> Routine {
+        for (;;) {
+            co_await wait_until([] { return true; });
+            hook(at_frame("until"));
+        }
+    };
+    host().start_routine(seconds());
+    host().start_routine(until());
+    host().start_routine(tick_forever("frame"));
+    frames(2);
+    EXPECT_THAT(log_of_waits(), ElementsAreArray(words("seconds@1 until@1 frame@1 "
+                                                       "seconds@2 until@2 frame@2")));
+}
+
 TEST_F(Routines, WaitingOrStartingDuringTheResumePhaseWaitsForTheNextFrame) {
     auto again_and_again = []() -> Routine {
         for (int i = 0; i < 3; ++i) {
@@ -233,6 +254,32 @@ TEST_F(Routines, StopsDuringTheResumePhaseLeaveTheOthersInTheirOrder) {
     frames(4);
     EXPECT_THAT(log_of_waits(), ElementsAreArray(words("a@1 b@1 a@2 b@2 kill@2 late@3 a@3 k@3 "
                                                        "a@4 k@4")));
+}
+
+TEST_F(Routines, AConditionThatStopsRoutinesLeavesTheOthersInTheirOrder) {
+    Object& other = world().create_object("Other");
+    auto& other_host = other.add_component<TestRoutineHost>();
+    // Passes every frame but frame 2, where its condition deactivates its own object instead:
+    // that stops it, one routine of that object that resumed before it in this frame and one
+    // still to come.
+    auto gate = [](Object& own) -> Routine {
+        for (;;) {
+            co_await wait_until([&own] {
+                if (game_clock().frame() != 2) return true;
+                own.set_active(false);
+                return false;
+            });
+            hook(at_frame("gate"));
+        }
+    };
+    host().start_routine(tick_forever("a"));
+    other_host.start_routine(tick_forever("b"));
+    other_host.start_routine(gate(other));
+    other_host.start_routine(tick_forever("c"));
+    host().start_routine(tick_forever("d"));
+    frames(3);
+    EXPECT_THAT(log_of_waits(),
+                ElementsAreArray(words("a@1 b@1 gate@1 c@1 d@1 a@2 b@2 d@2 a@3 d@3")));
 }
 
 // --- when routines stop -----------------------------------------------------------------------
