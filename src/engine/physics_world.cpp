@@ -340,39 +340,47 @@ struct PhysicsWorld::Impl {
         if (!(r.synced && r.fixture && t.version() == r.seen_version &&
               owner_changes == r.owner_changes && inputs == r.inputs)) {
             b2Body* body;
-            FixtureShape shape;
+            // The shape as it would be built now: the one built, unless it was worked out again.
+            FixtureShape worked_out;
+            const FixtureShape* shape = &worked_out;
             if (owner) {
                 body = owner->body;
-                shape = shape_in(r, owner->seen, owner->angle_of_seen());
+                worked_out = shape_in(r, owner->seen, owner->angle_of_seen());
             } else {
-                Pose now = pose_of(t);
+                const glm::vec3 position = t.position();
+                const glm::quat rotation = t.rotation();
                 const glm::vec3 scale = t.lossy_scale();
                 // The shape in the body's own frame follows only the turn, the scale and the
                 // fields: a collider moved without those changing keeps its fixture as it is.
                 const bool same_frame = r.own_body && r.fixture && r.synced &&
-                                        now.rotation == r.seen.rotation && scale == r.seen_scale &&
+                                        rotation == r.seen.rotation && scale == r.seen_scale &&
                                         inputs == r.inputs;
-                const float angle = same_frame ? r.seen_angle : box2d_angle(now.rotation);
+                const float angle = same_frame ? r.seen_angle : box2d_angle(rotation);
                 if (!r.own_body) {
                     b2BodyDef def;
                     def.type = b2_staticBody;
-                    def.position = plane(now.position);
+                    def.position = plane(position);
                     def.angle = angle;
                     r.own_body = world.CreateBody(&def);
-                    r.seen = now;
-                } else if (now != r.seen) {
-                    r.seen = now;
+                    r.seen.position = position;
+                    r.seen.rotation = rotation;
+                } else if (position != r.seen.position || rotation != r.seen.rotation) {
+                    r.seen.position = position;
+                    r.seen.rotation = rotation;
                     r.moved = true;
-                    r.own_body->SetTransform(plane(now.position), angle);
+                    r.own_body->SetTransform(plane(position), angle);
                 }
                 r.seen_angle = angle;
                 r.seen_scale = scale;
                 body = r.own_body;
-                shape = same_frame ? r.shape : shape_in(r, now, angle);
+                if (same_frame)
+                    shape = &r.shape;
+                else
+                    worked_out = shape_in(r, r.seen, angle);
             }
-            if (!r.fixture || !shape.same_as(r.shape)) {
+            if (!r.fixture || !shape->same_as(r.shape)) {
                 drop_fixture(r);
-                r.shape = shape;
+                r.shape = *shape;
                 build_fixture(r, body);
                 if (owner) owner->mass_dirty = true;
             }
