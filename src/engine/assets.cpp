@@ -126,6 +126,24 @@ std::shared_ptr<Asset> Assets::find(std::string_view kind, const std::string& na
     throw LoadError("assets.json: no " + std::string(kind) + " named " + name);
 }
 
+std::string Assets::label_of(const std::filesystem::path& file) const {
+    std::error_code ec;
+    auto rel = std::filesystem::relative(file, dir_, ec);
+    return ec || rel.empty() ? file.string() : rel.string();
+}
+
+std::shared_ptr<const SceneDef> Assets::scene(const std::filesystem::path& file) {
+    const std::string label = label_of(file);
+    std::string text = read_file<LoadError>(file, label);
+    if (auto it = scenes_.find(file); it != scenes_.end() && it->second.text == text)
+        return it->second.def;
+    // A file that fails to parse keeps nothing, so the next load reads and reports it again.
+    scenes_.erase(file);
+    auto def = std::make_shared<const SceneDef>(parse_scene_text(text, label, *this));
+    scenes_[file] = KeptScene{std::move(text), def};
+    return def;
+}
+
 std::shared_ptr<Prefab> Assets::prefab(const std::string& file) {
     if (auto it = prefabs_.find(file); it != prefabs_.end()) return it->second;
     if (std::find(prefab_stack_.begin(), prefab_stack_.end(), file) != prefab_stack_.end())

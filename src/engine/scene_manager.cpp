@@ -68,8 +68,9 @@ void SceneManager::load_now(int build_index) {
     read_build_table();
     if (build_index < 0 || build_index >= static_cast<int>(files_.size()))
         throw LoadError("build.json: no scene with build index " + std::to_string(build_index));
-    SceneDef def = read_scene_file(rt_.content_dir() / files_[build_index], rt_.assets());
-    auto roots = build_scene(rt_.world(), rt_.assets(), def);
+    std::shared_ptr<const SceneDef> def =
+        rt_.assets().scene(rt_.content_dir() / files_[build_index]);
+    auto roots = build_scene(rt_.world(), rt_.assets(), *def);
     // The new scene is complete: only now does the old one go.
     rt_.world().unload_scene();
     active_index_ = build_index;

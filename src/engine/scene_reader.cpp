@@ -322,12 +322,6 @@ class Reader {
     size_t objects_ = 0;  // read so far from this file, its prefabs' expansions included
 };
 
-std::string label_of(const std::filesystem::path& file, const Assets& assets) {
-    std::error_code ec;
-    auto rel = std::filesystem::relative(file, assets.dir(), ec);
-    return ec || rel.empty() ? file.string() : rel.string();
-}
-
 }  // namespace
 
 SceneDef parse_scene_text(std::string_view text, const std::string& label, Assets& assets) {
@@ -348,12 +342,12 @@ SceneDef parse_scene_text(std::string_view text, const std::string& label, Asset
 }
 
 SceneDef read_scene_file(const std::filesystem::path& file, Assets& assets) {
-    std::string label = label_of(file, assets);
+    std::string label = assets.label_of(file);
     return parse_scene_text(read_file<LoadError>(file, label), label, assets);
 }
 
 ObjectDef read_prefab_file(const std::filesystem::path& file, Assets& assets) {
-    std::string label = label_of(file, assets);
+    std::string label = assets.label_of(file);
     json j = read_json(file, label);
     auto scope = std::make_shared<Scope>();
     Reader reader(assets, label);

@@ -14,6 +14,7 @@
 #include "engine/runtime_test_support.hpp"
 #include "engine/scene_def.hpp"
 #include "engine/scene_manager.hpp"
+#include "test_folder.hpp"
 
 namespace engine {
 namespace {
@@ -172,6 +173,67 @@ TEST(BuildTable, SceneFilesOutsideTheContentFolderAreRefused) {
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
+}
+
+// A scene file is read into definitions once and built again from them at each load, unless its
+// text changed: each load of one run builds what the file says at that moment, a bad file fails
+// every load naming the file (the running scene stays), and a repaired one loads again.
+TEST(SceneFileReloads, EachLoadBuildsTheFileAsItStandsThen) {
+    test_folder::Scratch content("scene_file_reloads");
+    const std::filesystem::path dir = content.path();
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "build.json") << R"({"scenes": [{"name": "A", "file": "scenes/a.json"}]})";
+    auto write_scene = [&](const std::string& text) {
+        std::ofstream(dir / "scenes/a.json") << text;
+    };
+    auto scene_with = [](const std::string& name, const std::string& label) {
+        return R"({"name": "A", "objects": [{"name": ")" + name +
+               R"(", "components": [{"type": "TestMember", "label": ")" + label + R"("}]}]})";
+    };
+    const std::string bad = R"({"name": "A", "objects": [{"name": "X", "active": 3}]})";
+    const struct {
+        std::string text;   // the file before the load; empty: left as it was
+        std::string root;   // the scene's root after the load
+        std::string label;  // its member's label
+        bool fails;
+    } steps[] = {
+        {scene_with("First", "one"), "First", "one", false},
+        {"", "First", "one", false},  // built again from the same file: fresh objects
+        {scene_with("First", "two"), "First", "two", false},  // same size, other text
+        {scene_with("Second", "two"), "Second", "two", false},
+        {bad, "Second", "two", true},  // the running scene stays
+        {"", "Second", "two", true},   // still bad: reported again
+        {scene_with("Third", "three"), "Third", "three", false},
+    };
+    RunConfig config;
+    config.content_dir = dir;
+    Runtime rt(config);
+    write_scene(steps[0].text);
+    rt.launch("A");
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const auto& step = steps[i];
+        SCOPED_TRACE("step " + std::to_string(i));
+        if (!step.text.empty()) write_scene(step.text);
+        ObjectRef before = rt.world().scene_roots().empty()
+                               ? ObjectRef()
+                               : rt.world().scene_roots().front()->ref();
+        if (before) before->get_component<TestMember>()->label = "changed in play";
+        const size_t errors = rt.scenes().errors().size();
+        rt.scenes().load("A");
+        rt.run_frame(0.25);
+        ASSERT_EQ(rt.world().scene_roots().size(), 1u);
+        Object& root = *rt.world().scene_roots().front();
+        EXPECT_EQ(root.name(), step.root);
+        if (step.fails) {
+            ASSERT_EQ(rt.scenes().errors().size(), errors + 1);
+            EXPECT_THAT(rt.scenes().errors().back(), ::testing::StartsWith("scenes/a.json: "));
+            EXPECT_EQ(&root, before.get());
+        } else {
+            EXPECT_EQ(rt.scenes().errors().size(), errors);
+            EXPECT_NE(&root, before.get());
+            EXPECT_EQ(root.get_component<TestMember>()->label, step.label);
+        }
+    }
 }
 
 }  // namespace
