@@ -279,6 +279,41 @@ void World::for_each_object(const std::function<void(Object&)>& fn) const {
     for (Object* r : roots()) walk_tree(*r, visit);
 }
 
+const std::vector<Component*>& World::components_of_type(const TypeInfo* type) const {
+    assert(type && "components_of_type needs a registered type");
+    if (type_lists_revision_ != revision_) {
+        fill_type_lists(0);
+        type_lists_revision_ = revision_;
+    }
+    for (const TypeList& list : type_lists_)
+        if (list.type == type) return list.found;
+    type_lists_.push_back({type, {}});
+    fill_type_lists(type_lists_.size() - 1);
+    return type_lists_.back().found;
+}
+
+void World::fill_type_lists(size_t from) const {
+    if (from >= type_lists_.size()) return;
+    for (size_t i = from; i < type_lists_.size(); ++i) type_lists_[i].found.clear();
+    auto visit = [&](Object& o) {
+        if (o.destroyed_) return Walk::Skip;
+        for (size_t k = 0; k < o.components_.size(); ++k) {
+            Component* c = o.components_[k].get();
+            if (c->destroyed_) continue;
+            const TypeInfo* t = c->type();
+            bool first = true;  // of its type on this object
+            for (size_t j = 0; j < k && first; ++j)
+                first = o.components_[j]->destroyed_ || o.components_[j]->type() != t;
+            if (!first) continue;
+            for (size_t i = from; i < type_lists_.size(); ++i)
+                if (type_lists_[i].type == t) type_lists_[i].found.push_back(c);
+        }
+        return Walk::Into;
+    };
+    for (auto* roots : {&scene_roots_, &kept_roots_})
+        for (const auto& r : *roots) walk_tree(*r, visit);
+}
+
 Object* World::find_with_tag(std::string_view tag) const {
     for (const TagLookup& l : tag_lookups_)
         if (l.revision == revision_ && l.tag == tag) return l.found;

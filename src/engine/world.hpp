@@ -3,9 +3,11 @@
 // loads. It drives the lifecycle (awake/onEnable at activation, start before the first update,
 // onDisable/onDestroy at deactivation and destruction) and keeps the per-frame component list.
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/object.hpp"
@@ -13,6 +15,8 @@
 namespace engine {
 
 class Scheduler;
+struct TypeInfo;
+const TypeInfo* registered_type(std::type_index t);  // engine/reflection.hpp
 
 class World {
   public:
@@ -55,6 +59,19 @@ class World {
     Object* find_with_tag(std::string_view tag) const;
     // Calls fn for every live object, pre-order, active scene first.
     void for_each_object(const std::function<void(Object&)>& fn) const;
+    // On every object for_each_object visits, in its order, the first component whose
+    // registered type is `type` itself (a derived class is a type of its own), whether or not
+    // the object is active: what get_component of that class finds on each object. The list is
+    // made by one walk of the trees for every type asked for since, the first time it is asked
+    // for after revision() moved, and is kept until it moves again; a caller may keep what it
+    // read from it while revision() stays, and must not change the trees while iterating it.
+    const std::vector<Component*>& components_of_type(const TypeInfo* type) const;
+    // The same for a registered class T; each element is a T.
+    template <class T>
+    const std::vector<Component*>& components_of() const {
+        static const TypeInfo* const type = registered_type(typeid(T));
+        return components_of_type(type);
+    }
 
     // Frame phases (called by the frame loop).
     void run_start_phase();
@@ -111,6 +128,15 @@ class World {
     };
     static constexpr size_t kTagLookups = 8;
     mutable std::vector<TagLookup> tag_lookups_;
+    // The lists components_of_type gave, all valid while `type_lists_revision_` equals
+    // revision_ (a deque: a list added later leaves the others where they are).
+    struct TypeList {
+        const TypeInfo* type;
+        std::vector<Component*> found;
+    };
+    void fill_type_lists(size_t from) const;
+    mutable std::deque<TypeList> type_lists_;
+    mutable uint64_t type_lists_revision_ = 0;
 };
 
 }  // namespace engine

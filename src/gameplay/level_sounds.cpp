@@ -19,26 +19,27 @@ void LevelSounds::cue(const std::shared_ptr<engine::AudioClip>& clip) {
 void LevelSounds::update() {
     // Reached zones stay in the scene until their routine ends, so a count that grows is a
     // zone just reached; a pick-up then removes itself, hence only growth is heard.
-    const double t_now = engine::runtime().clock().real_time();
-    if (scanned_at_ < 0 || t_now - scanned_at_ >= 1) {
+    const engine::World& world = engine::world();
+    engine::Object* t = timer.get();
+    if (!listed_ || listed_revision_ != world.revision() || t != timer_seen_) {
         zones_.clear();
-        engine::world().for_each_object([&](engine::Object& o) {
-            if (auto* z = o.get_component<PickDropTrigger>())
-                zones_.push_back(z->ref<PickDropTrigger>());
-        });
-        scanned_at_ = t_now;
+        for (engine::Component* c : world.components_of<PickDropTrigger>())
+            zones_.push_back(static_cast<const PickDropTrigger*>(c));
+        timer_seen_ = t;
+        clock_ = t ? t->get_component<TimeScript>() : nullptr;
+        listed_revision_ = world.revision();
+        listed_ = true;
     }
     int32_t now = 0;
-    for (auto& ref : zones_)
-        if (PickDropTrigger* z = ref.get(); z && z->enter && !z->object().destroy_pending()) ++now;
+    for (const PickDropTrigger* z : zones_)
+        if (z->enter && !z->object().destroy_pending()) ++now;
     if (now > reached) {
         cue(chime);
         ++chimes;
     }
     reached = now;
 
-    engine::Object* t = timer.get();
-    auto* clock = t ? t->get_component<TimeScript>() : nullptr;
+    const TimeScript* clock = clock_;
     if (!clock || clock->Stop || !t->active_in_hierarchy()) return;
     int32_t second = static_cast<int32_t>(std::ceil(clock->TimerVal));
     if (second != last_second_ && second < 10 && second > 0 && last_second_ > second) {

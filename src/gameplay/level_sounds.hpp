@@ -3,6 +3,7 @@
 // a chime each time a pick-up or drop-off zone is reached, and a beep at each whole second of
 // the countdown under ten seconds left (at 9, 8, ... 1) while it runs.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -29,9 +30,13 @@ class LevelSounds : public engine::Component {
   private:
     void cue(const std::shared_ptr<engine::AudioClip>& clip);
     int32_t last_second_ = -1;
-    // The zones of the scene, found by a walk once a second of real time.
-    std::vector<engine::ComponentRef<class PickDropTrigger>> zones_;
-    double scanned_at_ = -1;
+    // The zones of the scene and the timer's TimeScript, found again when the world's revision
+    // moves or `timer` names another object.
+    std::vector<const class PickDropTrigger*> zones_;
+    const engine::Object* timer_seen_ = nullptr;
+    const class TimeScript* clock_ = nullptr;
+    uint64_t listed_revision_ = 0;
+    bool listed_ = false;
 };
 
 }  // namespace curbside

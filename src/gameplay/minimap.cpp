@@ -2,8 +2,9 @@
 // Needs: the content folder's road graph file, the WayFinder at `guide`, the live traffic cars,
 // the store.
 // Gives: the HudMap state for the front-ends to draw.
-// How: the roads are the graph's edges, read once at awake; the traffic cars are found by a walk
-// over the scene once a second and their places copied every frame with the guide's.
+// How: the roads are the graph's edges, read once at awake; the traffic cars are the world's
+// list of them (engine::World::components_of), read again when its revision moves, and their
+// places are copied every frame with the guide's.
 
 #include "gameplay/minimap.hpp"
 
@@ -34,25 +35,25 @@ void Minimap::awake() {
 
 void Minimap::update() {
     rotates = engine::store().get_int(engine::kMinimapRotatesKey, 0) == 1;
+    const engine::World& world = engine::world();
     engine::Object* g = guide.get();
-    auto* finder = g ? g->get_component<WayFinder>() : nullptr;
-    shown = finder && finder->clear;
-    if (!finder) return;
-    vehicle = finder->vehicle;
-    heading = finder->heading;
-    wanted = finder->wanted;
-    const double now = engine::runtime().clock().real_time();
-    if (scanned_at_ < 0 || now - scanned_at_ >= 1) {
+    if (!listed_ || listed_revision_ != world.revision() || g != guide_seen_) {
+        guide_seen_ = g;
+        finder_ = g ? g->get_component<WayFinder>() : nullptr;
         cars_.clear();
-        engine::world().for_each_object([&](engine::Object& o) {
-            if (o.get_component<TrafficAIcar>()) cars_.push_back(o.ref());
-        });
-        scanned_at_ = now;
+        for (engine::Component* c : world.components_of<TrafficAIcar>())
+            cars_.push_back(&c->object());
+        listed_revision_ = world.revision();
+        listed_ = true;
     }
+    shown = finder_ && finder_->clear;
+    if (!finder_) return;
+    vehicle = finder_->vehicle;
+    heading = finder_->heading;
+    wanted = finder_->wanted;
     traffic.clear();
-    for (const engine::ObjectRef& ref : cars_) {
-        engine::Object* o = ref.get();
-        if (!o || o->destroy_pending() || !o->active_in_hierarchy()) continue;
+    for (const engine::Object* o : cars_) {
+        if (o->destroy_pending() || !o->active_in_hierarchy()) continue;
         glm::vec3 p = o->transform().position();
         traffic.emplace_back(p.x, p.z);
     }

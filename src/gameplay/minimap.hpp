@@ -8,6 +8,7 @@
 // A roads file that cannot be read is logged once, naming the file and the fault, and the map
 // then shows no roads.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,14 @@ class Minimap : public engine::HudMap {
     void update() override;
 
   private:
-    // The traffic cars of the scene, found by a walk once a second of real time.
-    std::vector<engine::ObjectRef> cars_;
-    double scanned_at_ = -1;
+    // The traffic cars of the scene, in hierarchy order, and the guide's WayFinder; found
+    // again when the world's revision moves (a car made or destroyed shows in that frame) or
+    // `guide` names another object.
+    std::vector<engine::Object*> cars_;
+    const engine::Object* guide_seen_ = nullptr;
+    const class WayFinder* finder_ = nullptr;
+    uint64_t listed_revision_ = 0;
+    bool listed_ = false;
 };
 
 }  // namespace curbside

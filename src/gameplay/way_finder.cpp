@@ -2,9 +2,11 @@
 // Needs: the live mission scripts, second-destination triggers and zones of the scene; the
 // level controller (its dialogs); the player's vehicle root.
 // Gives: the target, its distance and bearings, and the wanted set, once a frame.
-// How: the objects that can be candidates are found by a walk over the scene once a second;
-// each frame gathers the candidates of each rule of the header from them in hierarchy order; the
-// first rule with a candidate wins, and within it the nearest to the vehicle is the target.
+// How: the objects that can be candidates are the world's lists of mission scripts, second
+// destinations and zones (engine::World::components_of), read again only when the world's
+// revision moves; each frame gathers the candidates of each rule of the header from them in
+// hierarchy order; the first rule with a candidate wins, and within it the nearest to the
+// vehicle is the target.
 
 #include "gameplay/way_finder.hpp"
 
@@ -28,8 +30,6 @@ namespace curbside {
 
 namespace {
 
-constexpr double kRescanSeconds = 1;
-
 glm::vec2 flat(glm::vec3 v) {
     return {v.x, v.z};
 }
@@ -50,17 +50,26 @@ bool dialog_up() {
     return c->level_complete_or_fail_event;
 }
 
-// A second destination belongs to the mission script beside it (a child of its parent), and
-// is wanted once that script has switched its mall mission on; without a script, always.
-bool mall_on(const engine::Object& destination) {
+// A second destination belongs to the mission script beside it (the first one among the
+// children of its parent).
+const custom_script* owner_of(const engine::Object& destination) {
     engine::Object* parent = destination.parent();
-    if (!parent) return true;
+    if (!parent) return nullptr;
     for (auto& sibling : parent->children())
-        if (auto* m = sibling->get_component<custom_script>()) {
-            engine::Object* mission = m->mall_mission.get();
-            return mission && mission->active_self();
-        }
-    return true;
+        if (auto* m = sibling->get_component<custom_script>()) return m;
+    return nullptr;
+}
+
+// The destination is wanted once its mission script has switched the mall mission on;
+// without a script, always.
+bool mall_on(const custom_script* owner) {
+    if (!owner) return true;
+    engine::Object* mission = owner->mall_mission.get();
+    return mission && mission->active_self();
+}
+
+bool counts(const engine::Object& o) {
+    return !o.destroy_pending() && o.active_in_hierarchy();
 }
 
 }  // namespace
@@ -77,38 +86,44 @@ float degrees_between(float a, float b) {
     return d;
 }
 
+void WayFinder::list_candidates() {
+    const engine::World& world = engine::world();
+    if (listed_ && listed_revision_ == world.revision()) return;
+    missions_.clear();
+    destinations_.clear();
+    zones_.clear();
+    for (engine::Component* c : world.components_of<custom_script>())
+        missions_.push_back(static_cast<const custom_script*>(c));
+    for (engine::Component* c : world.components_of<SecondDestinationOBjective>()) {
+        engine::Object& o = c->object();
+        destinations_.push_back({&o, o.get_component<engine::BoxCollider>(), owner_of(o)});
+    }
+    for (engine::Component* c : world.components_of<PickDropTrigger>())
+        zones_.push_back(static_cast<const PickDropTrigger*>(c));
+    listed_revision_ = world.revision();
+    listed_ = true;
+}
+
 void WayFinder::update() {
     engine::Object* root = engine::player_vehicle_root();
     std::vector<engine::Object*> walk_to, mall, pick_ups, drop_offs;
     bool cutscene = false;
-    const double now = engine::runtime().clock().real_time();
-    if (scanned_at_ < 0 || now - scanned_at_ >= kRescanSeconds) {
-        watched_.clear();
-        engine::world().for_each_object([&](engine::Object& o) {
-            if (o.get_component<custom_script>() || o.get_component<SecondDestinationOBjective>() ||
-                o.get_component<PickDropTrigger>())
-                watched_.push_back(o.ref());
-        });
-        scanned_at_ = now;
+    list_candidates();
+    for (const custom_script* m : missions_) {
+        engine::Object& o = m->object();
+        if (!counts(o)) continue;
+        engine::Object* mission = m->mall_mission.get();
+        if (mission && !mission->active_self() && up(m->joystick_controls)) walk_to.push_back(&o);
     }
-    for (const engine::ObjectRef& ref : watched_) {
-        engine::Object* live = ref.get();
-        if (!live || live->destroy_pending() || !live->active_in_hierarchy()) continue;
-        engine::Object& o = *live;
-        if (auto* m = o.get_component<custom_script>()) {
-            engine::Object* mission = m->mall_mission.get();
-            if (mission && !mission->active_self() && up(m->joystick_controls))
-                walk_to.push_back(&o);
-        }
-        if (o.get_component<SecondDestinationOBjective>()) {
-            auto* box = o.get_component<engine::BoxCollider>();
-            if (box && box->enabled() && mall_on(o)) mall.push_back(&o);
-        }
-        if (auto* z = o.get_component<PickDropTrigger>()) {
-            if (up(z->Cutscene)) cutscene = true;
-            if (!z->enter)
-                (z->type == PickDropTrigger::Type::PickUp ? pick_ups : drop_offs).push_back(&o);
-        }
+    for (const Destination& d : destinations_)
+        if (counts(*d.object) && d.box && d.box->enabled() && mall_on(d.owner))
+            mall.push_back(d.object);
+    for (const PickDropTrigger* z : zones_) {
+        engine::Object& o = z->object();
+        if (!counts(o)) continue;
+        if (up(z->Cutscene)) cutscene = true;
+        if (!z->enter)
+            (z->type == PickDropTrigger::Type::PickUp ? pick_ups : drop_offs).push_back(&o);
     }
 
     const std::vector<engine::Object*>* tier = nullptr;

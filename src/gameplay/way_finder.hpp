@@ -15,24 +15,42 @@
 // Bearings are compass degrees on the map (platform/hud_guide.hpp); `turn`, the target's bearing
 // from the vehicle's heading, is the way the arrow points when the map turns with the car.
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "platform/hud_guide.hpp"
 
+namespace engine {
+class BoxCollider;
+}
+
 namespace curbside {
+
+class custom_script;
+class SecondDestinationOBjective;
+class PickDropTrigger;
 
 class WayFinder : public engine::HudGuide {
   public:
     void update() override;
 
   private:
-    // The objects holding a mission script, a second destination or a zone, found by a walk
-    // over the scene once a second of real time (they are scene content; a walk every frame
-    // would cost more than the rest of the frame).
-    std::vector<engine::ObjectRef> watched_;
-    double scanned_at_ = -1;
+    // The mission scripts, second destinations and zones of the scene, each list in hierarchy
+    // order, with what each rule reads beside them; listed again when the world's revision
+    // moves, so a candidate made, moved, shown, hidden or destroyed counts in the same frame.
+    struct Destination {
+        engine::Object* object;
+        engine::BoxCollider* box;    // its trigger
+        const custom_script* owner;  // the mission script beside it, if any
+    };
+    void list_candidates();
+    std::vector<const custom_script*> missions_;
+    std::vector<Destination> destinations_;
+    std::vector<const PickDropTrigger*> zones_;
+    uint64_t listed_revision_ = 0;
+    bool listed_ = false;
 };
 
 // Compass degrees of a direction on the map (x right, z up), 0..360.

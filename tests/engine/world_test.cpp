@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <typeinfo>
 
 #include "engine/reflection.hpp"
 #include "engine/runtime_test_support.hpp"
@@ -142,6 +144,89 @@ const TagCase tag_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Tags, FindWithTag, ::testing::ValuesIn(tag_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- components by type ----------------------------------------------------------------------
+
+// A second registered type beside TestPart; TestBigPart derives from TestPart and is a type
+// of its own.
+class TestLamp : public Component {};
+class TestBigPart : public TestPart {};
+const Register<TestLamp> lamp_registration("TestLamp", [](auto&) {});
+const Register<TestBigPart> big_part_registration("TestBigPart", [](auto&) {});
+
+// What a walk finds: on each object the walk visits, in its order, the first T of exactly
+// that class.
+template <class T>
+std::vector<Component*> walked(const World& world) {
+    std::vector<Component*> out;
+    world.for_each_object([&](Object& o) {
+        for (auto& c : o.components())
+            if (!c->destroyed() && typeid(*c) == typeid(T)) {
+                out.push_back(c.get());
+                break;
+            }
+    });
+    return out;
+}
+
+// The lists are asked for after every change of a sequence, so a list kept from the step
+// before must have followed the change; each step is checked again after a frame (the
+// destructions it marked are done by then).
+TEST_F(WorldTest, ComponentsOfATypeFollowEveryChangeOfTheTrees) {
+    Objects o;
+    o["Car"] = &make("Car");
+    o["Wheel"] = &make("Wheel", o["Car"]);
+    o["Road"] = &make("Road");
+    o["Music"] = &make("Music");
+    world().keep_across_loads(*o["Music"]);
+    o["Car"]->add_component<TestPart>();
+    o["Wheel"]->add_component<TestLamp>();
+    o["Wheel"]->add_component<TestPart>();
+    o["Music"]->add_component<TestPart>();
+    const struct {
+        const char* name;
+        std::function<void(World&, Objects&)> change;
+    } steps[] = {
+        {"as made", [](World&, Objects&) {}},
+        {"a part added to a root",
+         [](World&, Objects& o) { o["Road"]->add_component<TestPart>(); }},
+        {"a second part on one object",
+         [](World&, Objects& o) { o["Car"]->add_component<TestPart>().speed = 2; }},
+        {"an object hidden", [](World&, Objects& o) { o["Car"]->set_active(false); }},
+        {"a component destroyed",
+         [](World& w, Objects& o) { w.destroy(o["Car"]->get_component<TestPart>()); }},
+        {"an object moved to the roots",
+         [](World&, Objects& o) { o["Wheel"]->set_parent(nullptr); }},
+        {"a derived part and a lamp on a new child of a kept root",
+         [](World& w, Objects& o) {
+             Object& horn = w.create_object("Horn", o["Music"]);
+             horn.add_component<TestBigPart>();
+             horn.add_component<TestLamp>();
+         }},
+        {"an object destroyed", [](World& w, Objects& o) { w.destroy(o["Road"]); }},
+        {"a copy of a tree",
+         [](World& w, Objects& o) {
+             w.instantiate(*o["Wheel"], {0, 0, 0}, glm::quat(1, 0, 0, 0), o["Car"]);
+         }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(world(), o);
+        for (int after_frame = 0; after_frame < 2; ++after_frame) {
+            SCOPED_TRACE(after_frame ? "after a frame" : "at once");
+            EXPECT_EQ(world().components_of<TestPart>(), walked<TestPart>(world()));
+            EXPECT_EQ(world().components_of<TestLamp>(), walked<TestLamp>(world()));
+            EXPECT_EQ(world().components_of<TestBigPart>(), walked<TestBigPart>(world()));
+            frame();
+        }
+    }
+    // Where the sequence ends: the car's second part, the wheel's copy under the car, the
+    // wheel, then the kept root's.
+    std::vector<std::string> owners;
+    for (Component* c : world().components_of<TestPart>()) owners.push_back(c->object().path());
+    EXPECT_THAT(owners, ElementsAre("/Car", "/Car/Wheel", "/Wheel", "/Music"));
+    EXPECT_EQ(static_cast<TestPart*>(world().components_of<TestPart>()[0])->speed, 2);
+}
 
 // --- copies -----------------------------------------------------------------------------------
 

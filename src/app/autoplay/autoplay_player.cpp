@@ -181,6 +181,7 @@ void AutoPlayer::in_level(engine::Runtime& rt) {
         last_speed_ = -1;
         traffic_.clear();
         traffic_seen_ = -1;
+        traffic_known_ = false;
     }
 
     auto* timer = resolve("TimeScript").get<curbside::TimeScript>();
@@ -227,6 +228,11 @@ void AutoPlayer::in_level(engine::Runtime& rt) {
 }
 
 void AutoPlayer::collect_traffic(engine::Runtime& rt) {
+    // The same trees hold the same traffic.
+    const uint64_t revision = rt.world().revision();
+    if (traffic_known_ && revision == traffic_revision_) return;
+    traffic_revision_ = revision;
+    traffic_known_ = true;
     traffic_.clear();
     rt.world().for_each_object([&](engine::Object& o) {
         auto* t = o.get_component<curbside::TrafficYielding>();
@@ -253,10 +259,8 @@ void AutoPlayer::drive(engine::Runtime& rt) {
         const uint64_t revision = rt.world().revision();
         if (!zones_known_ || revision != zones_revision_) {
             zones_.clear();
-            rt.world().for_each_object([&](engine::Object& o) {
-                if (auto* t = o.get_component<curbside::PickDropTrigger>())
-                    zones_.emplace_back(&o, t);
-            });
+            for (engine::Component* c : rt.world().components_of<curbside::PickDropTrigger>())
+                zones_.emplace_back(&c->object(), static_cast<curbside::PickDropTrigger*>(c));
             zones_revision_ = revision;
             zones_known_ = true;
         }

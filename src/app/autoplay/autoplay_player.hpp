@@ -88,6 +88,8 @@ class AutoPlayer {
     int collisions_ = 0;
     std::vector<std::pair<engine::ObjectRef, float>> traffic_;  // with its radius
     double traffic_seen_ = -1;
+    uint64_t traffic_revision_ = 0;  // of the trees traffic_ was read from
+    bool traffic_known_ = false;
 
     // Every zone of the scene, listed again when the world's revision moves.
     std::vector<std::pair<engine::Object*, curbside::PickDropTrigger*>> zones_;
