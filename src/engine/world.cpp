@@ -247,7 +247,8 @@ void World::destroy_everything() {
         if (!r->destroyed_) finish_destroy(*r, r->live_);
     end_of_frame();
     pending_start_.clear();
-    frame_list_.clear();
+    update_list_.clear();
+    fixed_list_.clear();
 }
 
 void World::keep_across_loads(Object& o) {
@@ -336,15 +337,22 @@ Object* World::find_with_tag(std::string_view tag) const {
 
 // --- frame phases ----------------------------------------------------------------------------
 
-const std::vector<Component*>& World::frame_list() {
-    if (list_dirty_ && iterating_ == 0) {
-        frame_list_.clear();
+void World::refresh_phase_lists() {
+    if (iterating_ != 0) return;
+    if (list_dirty_) {
+        update_list_.clear();
+        fixed_list_.clear();
         for_each_object([this](Object& o) {
-            for (auto& c : o.components_) frame_list_.push_back(c.get());
+            for (auto& c : o.components_) {
+                if (!c->no_update_) update_list_.push_back(c.get());
+                if (!c->no_fixed_update_) fixed_list_.push_back(c.get());
+            }
         });
-        list_dirty_ = false;
+    } else if (list_trim_) {
+        std::erase_if(update_list_, [](const Component* c) { return c->no_update_; });
+        std::erase_if(fixed_list_, [](const Component* c) { return c->no_fixed_update_; });
     }
-    return frame_list_;
+    list_dirty_ = list_trim_ = false;
 }
 
 static bool runs_this_frame(const Component* c) {
@@ -369,21 +377,29 @@ void World::run_start_phase() {
 }
 
 void World::run_update_phase() {
-    const auto& list = frame_list();
+    refresh_phase_lists();
+    const auto& list = update_list_;
     ++iterating_;
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
-        if (!c->no_update_ && c->started_ && runs_this_frame(c)) c->update();
+        if (!c->no_update_ && c->started_ && runs_this_frame(c)) {
+            c->update();
+            if (c->no_update_) list_trim_ = true;
+        }
     }
     --iterating_;
 }
 
 void World::run_fixed_update_phase() {
-    const auto& list = frame_list();
+    refresh_phase_lists();
+    const auto& list = fixed_list_;
     ++iterating_;
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
-        if (!c->no_fixed_update_ && c->started_ && runs_this_frame(c)) c->fixedUpdate();
+        if (!c->no_fixed_update_ && c->started_ && runs_this_frame(c)) {
+            c->fixedUpdate();
+            if (c->no_fixed_update_) list_trim_ = true;
+        }
     }
     --iterating_;
 }

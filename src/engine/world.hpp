@@ -103,7 +103,7 @@ class World {
     void disable_component(Component& c);
     void finish_destroy(Object& o, bool run_hooks);
     void detach(Object& o);
-    const std::vector<Component*>& frame_list();
+    void refresh_phase_lists();
     void note_change() {
         list_dirty_ = true;
         ++revision_;
@@ -115,9 +115,14 @@ class World {
     std::vector<std::weak_ptr<Component>> pending_start_;
     std::vector<std::shared_ptr<Object>> pending_destroy_;
     std::vector<std::shared_ptr<Component>> pending_component_destroy_;
-    std::vector<Component*> frame_list_;  // every component, hierarchy order
+    // The components each phase calls, in hierarchy order: every one but those found to have
+    // Component's own empty update() (or fixedUpdate()). Made again by a walk when the trees
+    // change; a component newly found empty is only taken out, without a walk.
+    std::vector<Component*> update_list_;
+    std::vector<Component*> fixed_list_;
     bool list_dirty_ = true;
-    int iterating_ = 0;  // > 0 while a phase walks frame_list_
+    bool list_trim_ = false;  // a component in a list turned out empty
+    int iterating_ = 0;       // > 0 while a phase walks its list
     uint64_t revision_ = 0;
     // Recent tag searches; `found` is valid while `revision` equals revision_ (a destruction
     // moves it before the object goes).
