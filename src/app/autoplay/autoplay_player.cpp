@@ -54,25 +54,28 @@ AutoPlayer::AutoPlayer(curbside::RoadGraph roads, std::vector<int> levels)
     if (levels_.empty()) done_ = true;
 }
 
-scenario::Target AutoPlayer::resolve(const std::string& ref) {
+scenario::Target AutoPlayer::resolve(std::string_view ref) {
     // A path, a tag or a component type names the same thing while the object trees stay as
-    // they were; a field or a filter reads values, which the revision does not follow.
-    const bool kept = ref.find_first_of(".{") == std::string::npos;
+    // they were; a field or a filter reads values, which the revision does not follow, and is
+    // never kept.
     const uint64_t revision = engine::Runtime::current()->world().revision();
-    if (kept)
-        if (auto it = resolved_.find(ref); it != resolved_.end() && it->second.first == revision)
-            return it->second.second;
+    auto kept = resolved_.find(ref);
+    if (kept != resolved_.end() && kept->second.first == revision) return kept->second.second;
+    const bool keep = ref.find_first_of(".{") == std::string_view::npos;
     scenario::Target target;
     try {
-        target = scenario::resolve_ref(ref);
+        target = scenario::resolve_ref(std::string(ref));
     } catch (const scenario::BadReference&) {
         target = {};
     }
-    if (kept) resolved_[ref] = {revision, target};
+    if (kept != resolved_.end())
+        kept->second = {revision, target};
+    else if (keep)
+        resolved_.emplace(std::string(ref), std::pair{revision, target});
     return target;
 }
 
-engine::Object* AutoPlayer::find(const std::string& path) {
+engine::Object* AutoPlayer::find(std::string_view path) {
     return resolve(path).as_object();
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -60,8 +61,8 @@ class AutoPlayer {
     bool answer(const std::string& dialog, const std::string& button, double now);
     void collect_traffic(engine::Runtime& rt);
     // A reference as the scenario language reads it (an empty target for a bad one).
-    scenario::Target resolve(const std::string& ref);
-    engine::Object* find(const std::string& path);
+    scenario::Target resolve(std::string_view ref);
+    engine::Object* find(std::string_view path);
 
     curbside::RoadGraph roads_;
     std::vector<int> levels_;
@@ -95,8 +96,14 @@ class AutoPlayer {
     std::vector<std::pair<engine::Object*, curbside::PickDropTrigger*>> zones_;
     uint64_t zones_revision_ = 0;
     bool zones_known_ = false;
-    // What resolve() found, by reference, with the world's revision then.
-    std::unordered_map<std::string, std::pair<uint64_t, scenario::Target>> resolved_;
+    // What resolve() found, by reference, with the world's revision then (looked up by a view
+    // of the reference, so that a reference written in place costs no copy).
+    struct RefHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view ref) const { return std::hash<std::string_view>{}(ref); }
+    };
+    std::unordered_map<std::string, std::pair<uint64_t, scenario::Target>, RefHash, std::equal_to<>>
+        resolved_;
 };
 
 // The lane the driver keeps to, units right of the road's centre line.
