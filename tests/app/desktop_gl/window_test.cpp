@@ -238,11 +238,16 @@ TEST(WindowErrors, NoOpenGl33ContextNamesHeadlessAndExitsWith2) {
     ASSERT_EQ(spawned, 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
     std::ifstream in(err);
-    std::string line, said;
-    while (std::getline(in, line))
+    std::string line, said, everything;
+    while (std::getline(in, line)) {
         if (line.find("OpenGL 3.3") != std::string::npos) said = line;
+        everything += line + "\n";
+    }
+    // What else the run wrote says why, should it end some other way.
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2)
+        << "status " << status << "; its errors:\n"
+        << everything;
     EXPECT_NE(said.find("--headless"), std::string::npos) << said;
     EXPECT_FALSE(fs::exists(shot));
     fs::remove_all(scratch());
