@@ -62,10 +62,16 @@ fs::path scratch() {
 std::vector<std::string> window_with(const fs::path& data, std::vector<std::string> extra) {
     // Test processes run side by side: each looks for a free X display from its own number.
     std::string display = std::to_string(100 + getpid() % 5000);
+    // The X authority file lives in the test's own folder: left to make a folder of its own,
+    // xvfb-run now and then fails to remove it after the program ends (exit 5), and that exit
+    // code then stands in for the program's.
+    fs::create_directories(scratch());
     std::vector<std::string> args = {"xvfb-run",
                                      "-a",
                                      "-n",
                                      display,
+                                     "-f",
+                                     (scratch() / "Xauthority").string(),
                                      "-s",
                                      "-screen 0 1024x768x24",
                                      CURBSIDE_BINARY,
