@@ -48,7 +48,9 @@ TEST(HeadlessGame, AStopRequestAsSoonAsTheStoreIsMadeEndsTheRunCleanly) {
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-        if (WIFEXITED(status)) EXPECT_EQ(WEXITSTATUS(status), 0);
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        }
         EXPECT_FALSE(fs::exists(dir / "store.sqlite-wal", ec));
         EXPECT_FALSE(fs::exists(dir / "store.sqlite-shm", ec));
         fs::remove_all(dir, ec);
