@@ -49,20 +49,23 @@ void TriggerOverlaps::deliver(Event event, Collider* self, Collider* other) {
     if (!usable()) return;
     const size_t count = o.components().size();
     for (size_t i = 0; i < count && i < o.components().size(); ++i) {
-        if (!usable()) return;
         Component* c = o.components()[i].get();
         if (c->destroyed()) continue;
         switch (event) {
             case Event::Enter:
-                if (!c->no_trigger_enter_) c->onTriggerEnter(*other);
+                if (c->no_trigger_enter_) continue;
+                c->onTriggerEnter(*other);
                 break;
             case Event::Stay:
-                if (!c->no_trigger_stay_) c->onTriggerStay(*other);
+                if (c->no_trigger_stay_) continue;
+                c->onTriggerStay(*other);
                 break;
             case Event::Exit:
-                if (!c->no_trigger_exit_) c->onTriggerExit(*other);
+                if (c->no_trigger_exit_) continue;
+                c->onTriggerExit(*other);
                 break;
         }
+        if (!usable()) return;  // only a callback can have changed it
     }
 }
 
@@ -168,7 +171,25 @@ void TriggerOverlaps::find_pairs(b2World& world) {
         assert(second->stable_id() < (uint64_t{1} << 32));
         found_.push_back({pair_key(first->stable_id(), second->stable_id()), first, second});
     });
-    std::sort(found_.begin(), found_.end());
+    sort_found();
+}
+
+// found_ in key order: a radix sort, least significant byte first, over the bytes in which the
+// keys differ at all. Ids are small, so that is two bytes of each id, four stable passes over a
+// few hundred pairs, where a comparison sort mispredicts about every other comparison.
+void TriggerOverlaps::sort_found() {
+    if (found_.size() < 2) return;
+    uint64_t differ = 0;
+    for (const Found& f : found_) differ |= f.key ^ found_.front().key;
+    for (int shift = 0; shift < 64; shift += 8) {
+        if (!((differ >> shift) & 0xff)) continue;
+        uint32_t start[257] = {};
+        for (const Found& f : found_) ++start[((f.key >> shift) & 0xff) + 1];
+        for (int d = 0; d < 256; ++d) start[d + 1] += start[d];
+        sorted_.resize(found_.size());
+        for (const Found& f : found_) sorted_[start[(f.key >> shift) & 0xff]++] = f;
+        found_.swap(sorted_);
+    }
 }
 
 void TriggerOverlaps::after_step(b2World& world) {

@@ -83,12 +83,14 @@ class TriggerOverlaps {
     static bool touching(const Box& a, const Box& b);
     void rebuild(b2World& world);
     void find_pairs(b2World& world);
+    void sort_found();
     static void deliver(Event event, Collider* self, Collider* other);
 
     bool stale_ = true;
     std::vector<Box> boxes_;            // every fixture
     BoxGrid grid_;                      // this step's boxes of colliders in play
     std::vector<Found> found_;          // this step's, kept for their storage
+    std::vector<Found> sorted_;         // storage for sorting them
     std::vector<Pair> previous_;        // last step's, in stable-id order
     std::vector<Pair> next_;            // storage for the next previous_
     std::vector<Delivery> deliveries_;  // storage for this step's callbacks
