@@ -51,12 +51,15 @@ void Transform::touch() const {
     for (const Transform* t = this; t && !t->touched_; t = t->parent()) t->touched_ = true;
 }
 
-void Transform::changed() {
+void Transform::changed(uint8_t keep) {
     ++version_;
-    cached_ = 0;
-    if (!touched_) return;  // nothing below was read since the last change
-    touched_ = false;
-    for (auto& child : owner_.children()) child->transform().changed();
+    cached_ &= keep;
+    if (touched_) {  // something below was read since the last change
+        touched_ = false;
+        for (auto& child : owner_.children()) child->transform().changed(0);
+    }
+    // What is kept still hears of a change above: it was read, or set, with every ancestor
+    // touched, and an ancestor's touch goes only when a change of it reaches this transform.
 }
 
 glm::vec3 Transform::position() const {
@@ -119,14 +122,24 @@ glm::vec3 Transform::inverse_transform_point(glm::vec3 world) const {
             scale_.z != 0 ? local.z / scale_.z : 0};
 }
 
+// Under no parent, or parents that leave points and turns alone, the world value set is the
+// local one, and it is what a read would work out: it is kept at once.
 void Transform::set_position(glm::vec3 world) {
     const Transform* p = parent();
-    set_local_position(p ? p->inverse_transform_point(world) : world);
+    if (p && !p->identity_chain()) return set_local_position(p->inverse_transform_point(world));
+    set_local_position(world);
+    world_position_ = position_;
+    cached_ |= kPosition;
+    touch();
 }
 
 void Transform::set_rotation(glm::quat world) {
     const Transform* p = parent();
-    set_local_rotation(p ? glm::inverse(p->rotation()) * world : world);
+    if (p && !p->identity_chain()) return set_local_rotation(glm::inverse(p->rotation()) * world);
+    set_local_rotation(world);
+    world_rotation_ = rotation_;
+    cached_ |= kRotation;
+    touch();
 }
 
 }  // namespace engine

@@ -25,18 +25,20 @@ class Transform {
     glm::vec3 local_position() const { return position_; }
     glm::quat local_rotation() const { return rotation_; }
     glm::vec3 local_scale() const { return scale_; }
+    // Each keeps the world values that do not follow from it (the world position does not
+    // follow from the object's own turn or scale, nor the world turn from its own position).
     void set_local_position(glm::vec3 p) {
         position_ = p;
-        changed();
+        changed(kRotation | kScale);
     }
     void set_local_rotation(glm::quat r) {
         rotation_ = r;
-        changed();
+        changed(kPosition | kScale);
     }
     void set_local_euler_angles(glm::vec3 e) { set_local_rotation(quat_from_euler_degrees(e)); }
     void set_local_scale(glm::vec3 s) {
         scale_ = s;
-        changed();
+        changed(kPosition | kRotation);
     }
 
     // World space, through every ancestor.
@@ -63,11 +65,11 @@ class Transform {
         touch();
         return version_;
     }
-    void parent_changed() { changed(); }  // called by the world when the object is moved
+    void parent_changed() { changed(0); }  // called by the world when the object is moved
 
   private:
     const Transform* parent() const;
-    void changed();
+    void changed(uint8_t keep);  // `keep`: the world values still current
     void touch() const;
 
     // Whether this transform and every ancestor leave points where they are (no offset, no

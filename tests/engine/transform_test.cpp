@@ -187,41 +187,67 @@ TEST_P(KeptWorldValues, FollowEveryChangeAbove) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, KeptWorldValues,
-    ::testing::Values(
-        ChainChange{"GrandparentMoved",
-                    [](Object& g, Object&, Object&, Object&) {
-                        g.transform().set_local_position({7, 0, 0});
-                    }},
-        ChainChange{"GrandparentTurned",
-                    [](Object& g, Object&, Object&, Object&) {
-                        g.transform().set_local_euler_angles({0, 200, 0});
-                    }},
-        ChainChange{"ParentScaled",
-                    [](Object&, Object& p, Object&, Object&) {
-                        p.transform().set_local_scale({1, 5, 1});
-                    }},
-        ChainChange{"ParentSetInWorldSpace",
-                    [](Object&, Object& p, Object&, Object&) {
-                        p.transform().set_position({0, 9, 0});
-                        p.transform().set_rotation(quat_from_euler_degrees({0, 45, 0}));
-                    }},
-        ChainChange{"ChildMoved",
-                    [](Object&, Object&, Object& c, Object&) {
-                        c.transform().translate({0, 1, 0});
-                    }},
-        ChainChange{"ParentMovedUnderAnotherObject",
-                    [](Object&, Object& p, Object&, Object& other) { p.set_parent(&other); }},
-        ChainChange{"ParentMadeARoot",
-                    [](Object&, Object& p, Object&, Object&) { p.set_parent(nullptr); }},
-        ChainChange{"ChildMovedUnderAnotherObject",
-                    [](Object&, Object&, Object& c, Object& other) { c.set_parent(&other); }},
-        ChainChange{"NewParentMovedAfterTheMove",
-                    [](Object&, Object& p, Object& c, Object& other) {
-                        c.set_parent(&other);
-                        (void)c.transform().position();
-                        other.transform().set_local_position({0, 0, 8});
-                        (void)p;
-                    }}),
+    ::testing::Values(ChainChange{"GrandparentMoved",
+                                  [](Object& g, Object&, Object&, Object&) {
+                                      g.transform().set_local_position({7, 0, 0});
+                                  }},
+                      ChainChange{"GrandparentTurned",
+                                  [](Object& g, Object&, Object&, Object&) {
+                                      g.transform().set_local_euler_angles({0, 200, 0});
+                                  }},
+                      ChainChange{"ParentScaled",
+                                  [](Object&, Object& p, Object&, Object&) {
+                                      p.transform().set_local_scale({1, 5, 1});
+                                  }},
+                      ChainChange{
+                          "ParentSetInWorldSpace",
+                          [](Object&, Object& p, Object&, Object&) {
+                              p.transform().set_position({0, 9, 0});
+                              p.transform().set_rotation(quat_from_euler_degrees({0, 45, 0}));
+                          }},
+                      ChainChange{"ChildMoved",
+                                  [](Object&, Object&, Object& c, Object&) {
+                                      c.transform().translate({0, 1, 0});
+                                  }},
+                      ChainChange{
+                          "ParentMovedUnderAnotherObject",
+                          [](Object&, Object& p, Object&, Object& other) { p.set_parent(&other); }},
+                      ChainChange{"ParentMadeARoot", [](Object&, Object& p, Object&,
+                                                        Object&) { p.set_parent(nullptr); }},
+                      ChainChange{
+                          "ChildMovedUnderAnotherObject",
+                          [](Object&, Object&, Object& c, Object& other) { c.set_parent(&other); }},
+                      // Under grouping objects that leave points alone, a world value set is kept
+                      // at once; a change of one of its own values keeps the others. Either must
+                      // still follow a change above.
+                      ChainChange{
+                          "SetUnderGroupsThenAGroupMoved",
+                          [](Object& g, Object& p, Object& c, Object&) {
+                              for (Object* group : {&g, &p}) {
+                                  group->transform().set_local_position({0, 0, 0});
+                                  group->transform().set_local_rotation({1, 0, 0, 0});
+                                  group->transform().set_local_scale({1, 1, 1});
+                              }
+                              c.transform().set_position({3, 0, 4});
+                              c.transform().set_rotation(quat_from_euler_degrees({0, 30, 0}));
+                              (void)c.transform().position(), (void)c.transform().rotation();
+                              g.transform().set_local_position({7, 0, 0});
+                              p.transform().set_local_euler_angles({0, 90, 0});
+                          }},
+                      ChainChange{"OwnTurnKeepsThePositionUntilTheParentScales",
+                                  [](Object&, Object& p, Object& c, Object&) {
+                                      c.transform().set_local_euler_angles({0, 50, 0});
+                                      (void)c.transform().position();
+                                      c.transform().set_local_scale({2, 2, 2});
+                                      p.transform().set_local_scale({1, 1, 7});
+                                  }},
+                      ChainChange{"NewParentMovedAfterTheMove",
+                                  [](Object&, Object& p, Object& c, Object& other) {
+                                      c.set_parent(&other);
+                                      (void)c.transform().position();
+                                      other.transform().set_local_position({0, 0, 8});
+                                      (void)p;
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Hierarchy, VersionStaysWhileNothingAboveChanges) {
