@@ -282,9 +282,9 @@ void World::for_each_object(const std::function<void(Object&)>& fn) const {
 
 const std::vector<Component*>& World::components_of_type(const TypeInfo* type) const {
     assert(type && "components_of_type needs a registered type");
-    if (type_lists_revision_ != revision_) {
+    if (type_lists_revision_ != shape_revision_) {
         fill_type_lists(0);
-        type_lists_revision_ = revision_;
+        type_lists_revision_ = shape_revision_;
     }
     for (const TypeList& list : type_lists_)
         if (list.type == type) return list.found;

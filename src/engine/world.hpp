@@ -61,10 +61,11 @@ class World {
     void for_each_object(const std::function<void(Object&)>& fn) const;
     // On every object for_each_object visits, in its order, the first component whose
     // registered type is `type` itself (a derived class is a type of its own), whether or not
-    // the object is active: what get_component of that class finds on each object. The list is
-    // made by one walk of the trees for every type asked for since, the first time it is asked
-    // for after revision() moved, and is kept until it moves again; a caller may keep what it
-    // read from it while revision() stays, and must not change the trees while iterating it.
+    // the object is active or marked for destruction: what get_component of that class finds
+    // on each object. The list is made by one walk of the trees for every type asked for since,
+    // the first time it is asked for after shape_revision() moved, and is kept until it moves
+    // again; a caller may keep what it read from it while shape_revision() stays, and must not
+    // change the trees while iterating it.
     const std::vector<Component*>& components_of_type(const TypeInfo* type) const;
     // The same for a registered class T; each element is a T.
     template <class T>
@@ -95,6 +96,12 @@ class World {
     // added, enabled, disabled or removed. What was found by searching the trees stays true while
     // it reads the same (transforms and component fields are not counted).
     uint64_t revision() const { return revision_; }
+    // Counts the changes of what the trees hold and where: objects made, attached, moved between
+    // parents or kept across loads, objects and components gone at the end of their frame;
+    // components added. Not activation, enabling, tags, names or marks for destruction: what is
+    // found by a walk that reads none of those (get_component, parents and children) stays true,
+    // and its pointers valid, while this reads the same. It never moves without revision().
+    uint64_t shape_revision() const { return shape_revision_; }
     Scheduler& scheduler() { return scheduler_; }
 
   private:
@@ -107,6 +114,7 @@ class World {
     void note_change() {
         list_dirty_ = true;
         ++revision_;
+        ++shape_revision_;
     }
 
     Scheduler& scheduler_;
@@ -124,6 +132,7 @@ class World {
     bool list_trim_ = false;  // a component in a list turned out empty
     int iterating_ = 0;       // > 0 while a phase walks its list
     uint64_t revision_ = 0;
+    uint64_t shape_revision_ = 0;
     // Recent tag searches; `found` is valid while `revision` equals revision_ (a destruction
     // moves it before the object goes).
     struct TagLookup {
@@ -134,7 +143,7 @@ class World {
     static constexpr size_t kTagLookups = 8;
     mutable std::vector<TagLookup> tag_lookups_;
     // The lists components_of_type gave, all valid while `type_lists_revision_` equals
-    // revision_ (a deque: a list added later leaves the others where they are).
+    // shape_revision_ (a deque: a list added later leaves the others where they are).
     struct TypeList {
         const TypeInfo* type;
         std::vector<Component*> found;

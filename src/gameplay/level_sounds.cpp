@@ -21,13 +21,13 @@ void LevelSounds::update() {
     // zone just reached; a pick-up then removes itself, hence only growth is heard.
     const engine::World& world = engine::world();
     engine::Object* t = timer.get();
-    if (!listed_ || listed_revision_ != world.revision() || t != timer_seen_) {
+    if (!listed_ || listed_revision_ != world.shape_revision() || t != timer_seen_) {
         zones_.clear();
         for (engine::Component* c : world.components_of<PickDropTrigger>())
             zones_.push_back(static_cast<const PickDropTrigger*>(c));
         timer_seen_ = t;
         clock_ = t ? t->get_component<TimeScript>() : nullptr;
-        listed_revision_ = world.revision();
+        listed_revision_ = world.shape_revision();
         listed_ = true;
     }
     int32_t now = 0;

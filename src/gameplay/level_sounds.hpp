@@ -30,8 +30,8 @@ class LevelSounds : public engine::Component {
   private:
     void cue(const std::shared_ptr<engine::AudioClip>& clip);
     int32_t last_second_ = -1;
-    // The zones of the scene and the timer's TimeScript, found again when the world's revision
-    // moves or `timer` names another object.
+    // The zones of the scene and the timer's TimeScript, found again when the world's shape
+    // revision moves or `timer` names another object.
     std::vector<const class PickDropTrigger*> zones_;
     const engine::Object* timer_seen_ = nullptr;
     const class TimeScript* clock_ = nullptr;

@@ -3,7 +3,7 @@
 // the store.
 // Gives: the HudMap state for the front-ends to draw.
 // How: the roads are the graph's edges, read once at awake; the traffic cars are the world's
-// list of them (engine::World::components_of), read again when its revision moves, and their
+// list of them (engine::World::components_of), read again when its shape revision moves, and their
 // places are copied every frame with the guide's.
 
 #include "gameplay/minimap.hpp"
@@ -37,13 +37,13 @@ void Minimap::update() {
     rotates = engine::store().get_int(engine::kMinimapRotatesKey, 0) == 1;
     const engine::World& world = engine::world();
     engine::Object* g = guide.get();
-    if (!listed_ || listed_revision_ != world.revision() || g != guide_seen_) {
+    if (!listed_ || listed_revision_ != world.shape_revision() || g != guide_seen_) {
         guide_seen_ = g;
         finder_ = g ? g->get_component<WayFinder>() : nullptr;
         cars_.clear();
         for (engine::Component* c : world.components_of<TrafficAIcar>())
             cars_.push_back(&c->object());
-        listed_revision_ = world.revision();
+        listed_revision_ = world.shape_revision();
         listed_ = true;
     }
     shown = finder_ && finder_->clear;

@@ -28,7 +28,7 @@ class Minimap : public engine::HudMap {
 
   private:
     // The traffic cars of the scene, in hierarchy order, and the guide's WayFinder; found
-    // again when the world's revision moves (a car made or destroyed shows in that frame) or
+    // again when the world's shape revision moves (a car made or destroyed shows in that frame) or
     // `guide` names another object.
     std::vector<engine::Object*> cars_;
     const engine::Object* guide_seen_ = nullptr;

@@ -4,7 +4,7 @@
 // Gives: the target, its distance and bearings, and the wanted set, once a frame.
 // How: the objects that can be candidates are the world's lists of mission scripts, second
 // destinations and zones (engine::World::components_of), read again only when the world's
-// revision moves; each frame gathers the candidates of each rule of the header from them in
+// shape revision moves; each frame gathers the candidates of each rule of the header from them in
 // hierarchy order; the first rule with a candidate wins, and within it the nearest to the
 // vehicle is the target.
 
@@ -88,7 +88,7 @@ float degrees_between(float a, float b) {
 
 void WayFinder::list_candidates() {
     const engine::World& world = engine::world();
-    if (listed_ && listed_revision_ == world.revision()) return;
+    if (listed_ && listed_revision_ == world.shape_revision()) return;
     missions_.clear();
     destinations_.clear();
     zones_.clear();
@@ -100,7 +100,7 @@ void WayFinder::list_candidates() {
     }
     for (engine::Component* c : world.components_of<PickDropTrigger>())
         zones_.push_back(static_cast<const PickDropTrigger*>(c));
-    listed_revision_ = world.revision();
+    listed_revision_ = world.shape_revision();
     listed_ = true;
 }
 

@@ -38,8 +38,9 @@ class WayFinder : public engine::HudGuide {
 
   private:
     // The mission scripts, second destinations and zones of the scene, each list in hierarchy
-    // order, with what each rule reads beside them; listed again when the world's revision
-    // moves, so a candidate made, moved, shown, hidden or destroyed counts in the same frame.
+    // order, with what each rule reads beside them; listed again when the world's shape
+    // revision moves (a candidate made, moved or destroyed), and read for whether it is shown,
+    // hidden or marked for destruction every frame, so that any change counts in the next.
     struct Destination {
         engine::Object* object;
         engine::BoxCollider* box;    // its trigger

@@ -42,9 +42,13 @@ float toward_zero(float v, float by) {
 }  // namespace
 
 Object* player_vehicle_root() {
-    Object* tagged = world().find_with_tag("Player");
-    Rigidbody* rb = tagged ? tagged->get_component_in_parent<Rigidbody>() : nullptr;
-    return rb ? &rb->object() : nullptr;
+    // Asked many times a frame (HUD, camera, sounds, the driver): the body is found by its
+    // registered type, a comparison per component, rather than by a cast.
+    static const TypeInfo* const body = registered_type(typeid(Rigidbody));
+    for (Object* o = world().find_with_tag("Player"); o; o = o->parent())
+        for (const auto& c : o->components())
+            if (c->type() == body && !c->destroyed()) return o;
+    return nullptr;
 }
 
 void VehicleController::read_keyboard() {

@@ -193,6 +193,12 @@ TEST_F(WorldTest, ComponentsOfATypeFollowEveryChangeOfTheTrees) {
         {"a second part on one object",
          [](World&, Objects& o) { o["Car"]->add_component<TestPart>().speed = 2; }},
         {"an object hidden", [](World&, Objects& o) { o["Car"]->set_active(false); }},
+        {"a component disabled, an object renamed and tagged",
+         [](World&, Objects& o) {
+             o["Wheel"]->get_component<TestLamp>()->set_enabled(false);
+             o["Road"]->set_name("Street");
+             o["Road"]->set_tag("Player");
+         }},
         {"a component destroyed",
          [](World& w, Objects& o) { w.destroy(o["Car"]->get_component<TestPart>()); }},
         {"an object moved to the roots",
@@ -225,6 +231,7 @@ TEST_F(WorldTest, ComponentsOfATypeFollowEveryChangeOfTheTrees) {
     std::vector<std::string> owners;
     for (Component* c : world().components_of<TestPart>()) owners.push_back(c->object().path());
     EXPECT_THAT(owners, ElementsAre("/Car", "/Car/Wheel", "/Wheel", "/Music"));
+    EXPECT_EQ(world().components_of<TestLamp>().size(), 3u);  // the wheel's, its copy's, the horn's
     EXPECT_EQ(static_cast<TestPart*>(world().components_of<TestPart>()[0])->speed, 2);
 }
 

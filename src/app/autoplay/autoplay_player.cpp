@@ -232,7 +232,7 @@ void AutoPlayer::in_level(engine::Runtime& rt) {
 
 void AutoPlayer::collect_traffic(engine::Runtime& rt) {
     // The same trees hold the same traffic.
-    const uint64_t revision = rt.world().revision();
+    const uint64_t revision = rt.world().shape_revision();
     if (traffic_known_ && revision == traffic_revision_) return;
     traffic_revision_ = revision;
     traffic_known_ = true;
@@ -259,7 +259,7 @@ void AutoPlayer::drive(engine::Runtime& rt) {
         zone = nullptr;
         float best = INFINITY;
         glm::vec2 at = flat(root->transform().position());
-        const uint64_t revision = rt.world().revision();
+        const uint64_t revision = rt.world().shape_revision();
         if (!zones_known_ || revision != zones_revision_) {
             zones_.clear();
             for (engine::Component* c : rt.world().components_of<curbside::PickDropTrigger>())

@@ -92,7 +92,7 @@ class AutoPlayer {
     uint64_t traffic_revision_ = 0;  // of the trees traffic_ was read from
     bool traffic_known_ = false;
 
-    // Every zone of the scene, listed again when the world's revision moves.
+    // Every zone of the scene, listed again when the world's shape revision moves.
     std::vector<std::pair<engine::Object*, curbside::PickDropTrigger*>> zones_;
     uint64_t zones_revision_ = 0;
     bool zones_known_ = false;
