@@ -89,7 +89,10 @@ class World {
     void on_set_enabled(Component& component, bool enabled);
     void on_reparent() { note_change(); }
     void on_tag_changed() { ++revision_; }
-    void on_renamed() { ++revision_; }
+    void on_renamed() {
+        ++revision_;
+        ++shape_revision_;
+    }
 
     // Counts changes to the object trees that lookups depend on: objects made, moved between
     // parents, activated, deactivated, renamed, tagged or marked for destruction; components
@@ -97,10 +100,11 @@ class World {
     // it reads the same (transforms and component fields are not counted).
     uint64_t revision() const { return revision_; }
     // Counts the changes of what the trees hold and where: objects made, attached, moved between
-    // parents or kept across loads, objects and components gone at the end of their frame;
-    // components added. Not activation, enabling, tags, names or marks for destruction: what is
-    // found by a walk that reads none of those (get_component, parents and children) stays true,
-    // and its pointers valid, while this reads the same. It never moves without revision().
+    // parents, renamed or kept across loads, objects and components gone at the end of their
+    // frame; components added. Not activation, enabling, tags or marks for destruction: what is
+    // found by a walk that reads none of those (paths of names, get_component, parents and
+    // children) stays true, and its pointers valid, while this reads the same. It never moves
+    // without revision().
     uint64_t shape_revision() const { return shape_revision_; }
     Scheduler& scheduler() { return scheduler_; }
 

@@ -55,23 +55,28 @@ AutoPlayer::AutoPlayer(curbside::RoadGraph roads, std::vector<int> levels)
 }
 
 scenario::Target AutoPlayer::resolve(std::string_view ref) {
-    // A path, a tag or a component type names the same thing while the object trees stay as
-    // they were; a field or a filter reads values, which the revision does not follow, and is
-    // never kept.
-    const uint64_t revision = engine::Runtime::current()->world().revision();
+    // A path of names (children by index included) names the same object while the trees keep
+    // their shape, however objects are shown or hidden; a tag or a component type while the
+    // trees stay as they were (the first active one is preferred); a field or a filter reads
+    // values, which neither revision follows, and is never kept.
+    const engine::World& world = engine::Runtime::current()->world();
     auto kept = resolved_.find(ref);
-    if (kept != resolved_.end() && kept->second.first == revision) return kept->second.second;
-    const bool keep = ref.find_first_of(".{") == std::string_view::npos;
+    if (kept != resolved_.end()) {
+        const auto& [by_shape, revision, target] = kept->second;
+        if (revision == (by_shape ? world.shape_revision() : world.revision())) return target;
+    }
     scenario::Target target;
     try {
         target = scenario::resolve_ref(std::string(ref));
     } catch (const scenario::BadReference&) {
         target = {};
     }
+    const bool path = ref.starts_with('/');
+    const KeptRef entry{path, path ? world.shape_revision() : world.revision(), target};
     if (kept != resolved_.end())
-        kept->second = {revision, target};
-    else if (keep)
-        resolved_.emplace(std::string(ref), std::pair{revision, target});
+        kept->second = entry;
+    else if (ref.find_first_of(".{") == std::string_view::npos)
+        resolved_.emplace(std::string(ref), entry);
     return target;
 }
 

@@ -96,14 +96,19 @@ class AutoPlayer {
     std::vector<std::pair<engine::Object*, curbside::PickDropTrigger*>> zones_;
     uint64_t zones_revision_ = 0;
     bool zones_known_ = false;
-    // What resolve() found, by reference, with the world's revision then (looked up by a view
-    // of the reference, so that a reference written in place costs no copy).
+    // What resolve() found, by reference, with the world's revision (or shape revision, for a
+    // path) then; looked up by a view of the reference, so that one written in place costs no
+    // copy.
+    struct KeptRef {
+        bool by_shape;
+        uint64_t revision;
+        scenario::Target target;
+    };
     struct RefHash {
         using is_transparent = void;
         size_t operator()(std::string_view ref) const { return std::hash<std::string_view>{}(ref); }
     };
-    std::unordered_map<std::string, std::pair<uint64_t, scenario::Target>, RefHash, std::equal_to<>>
-        resolved_;
+    std::unordered_map<std::string, KeptRef, RefHash, std::equal_to<>> resolved_;
 };
 
 // The lane the driver keeps to, units right of the road's centre line.
