@@ -1,5 +1,5 @@
 // The headless autoplay of all ten levels: how many times faster than real time the game runs
-// on one core (goal: at least 200), and the process's peak memory (goal: at most 64 MB).
+// on one core (goal: at least 1500), and the process's peak memory (goal: at most 64 MB).
 // A run that misses a goal, or a level the driver does not complete, is reported as an error.
 
 #include <benchmark/benchmark.h>
@@ -35,8 +35,8 @@ void BM_AutoplayAllLevels(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(passed), benchmark::Counter::kAvgIterations);
     if (passed != played || played != 10 * static_cast<size_t>(state.iterations()))
         state.SkipWithError("the driver did not complete every level");
-    else if (ratio < 200)
-        state.SkipWithError("slower than 200 times real time");
+    else if (ratio < 1500)
+        state.SkipWithError("slower than 1500 times real time");
     else if (peak > 64)
         state.SkipWithError("peak memory above 64 MB");
 }
