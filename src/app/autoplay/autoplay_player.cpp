@@ -192,7 +192,7 @@ void AutoPlayer::in_level(engine::Runtime& rt) {
         traffic_known_ = false;
     }
 
-    auto* timer = resolve("TimeScript").get<curbside::TimeScript>();
+    curbside::TimeScript* timer = countdown(rt);
     float time_left = timer ? timer->TimerVal : 0;
     if (shown(find("/Canvas/LevelFail"))) {
         finish_level(false, time_left, "failed");
@@ -233,6 +233,18 @@ void AutoPlayer::in_level(engine::Runtime& rt) {
     }
     seen_dialog_.clear();
     if (confirmed_) drive(rt);
+}
+
+curbside::TimeScript* AutoPlayer::countdown(engine::Runtime& rt) {
+    // As the reference "TimeScript" reads it: the first on an active object, else the first,
+    // of those not marked for destruction.
+    engine::Component* first = nullptr;
+    for (engine::Component* c : rt.world().components_of<curbside::TimeScript>()) {
+        if (c->object().destroy_pending()) continue;
+        if (c->object().active_in_hierarchy()) return static_cast<curbside::TimeScript*>(c);
+        if (!first) first = c;
+    }
+    return static_cast<curbside::TimeScript*>(first);
 }
 
 void AutoPlayer::collect_traffic(engine::Runtime& rt) {

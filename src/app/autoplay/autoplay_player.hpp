@@ -24,7 +24,8 @@ class Runtime;
 
 namespace curbside {
 class PickDropTrigger;
-}
+class TimeScript;
+}  // namespace curbside
 
 namespace app {
 
@@ -60,6 +61,7 @@ class AutoPlayer {
     // dialog was there.
     bool answer(const std::string& dialog, const std::string& button, double now);
     void collect_traffic(engine::Runtime& rt);
+    curbside::TimeScript* countdown(engine::Runtime& rt);  // the level's timer, if any
     // A reference as the scenario language reads it (an empty target for a bad one).
     scenario::Target resolve(std::string_view ref);
     engine::Object* find(std::string_view path);
