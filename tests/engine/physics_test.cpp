@@ -319,6 +319,26 @@ TEST_F(Physics, SolidBodiesCollideWithStaticScenery) {
     EXPECT_LT(car.transform().position().x, 2.05f);  // stopped at the wall's face
 }
 
+// A volume stays out of the solid world and a solid stays in it, whichever it was made first.
+TEST_F(Physics, AWallMadeAVolumeLetsBodiesThroughAndMadeSolidAgainStopsThem) {
+    Object& wall = box("Wall", 3, 0, std::nullopt);
+    Object& car = box("Car", 0, 0);
+    auto& rb = *car.get_component<Rigidbody>();
+    rb.set_velocity({5, 0, 0});
+    steps(50);
+    EXPECT_LT(car.transform().position().x, 2.05f);  // stopped at the wall's face
+    wall.get_component<BoxCollider>()->is_trigger = true;
+    rb.set_velocity({5, 0, 0});
+    steps(50);
+    EXPECT_GT(car.transform().position().x, 4);  // through the volume
+    EXPECT_THAT(heard({"Wall"}), ::testing::Contains("Wall.enter:Car"));
+    wall.get_component<BoxCollider>()->is_trigger = false;
+    steps(20);  // the car leaves the volume before it comes back
+    rb.set_velocity({-5, 0, 0});
+    steps(100);  // free, it would reach x = -1
+    EXPECT_GT(car.transform().position().x, 3.95f);  // stopped at the wall's other face
+}
+
 TEST_F(Physics, CodeMovingADynamicBodyTeleportsIt) {
     Object& car = box("Car", 0, 0);
     steps(1);
