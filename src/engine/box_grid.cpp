@@ -15,14 +15,18 @@ void BoxGrid::reset(const Rect& region, float min_cell) {
     per_cell_ = 1 / cell_;
     columns_ = std::clamp(static_cast<int>(std::ceil(width / cell_)), 1, kMaxSide);
     rows_ = std::clamp(static_cast<int>(std::ceil(height / cell_)), 1, kMaxSide);
+    in_use_.clear();
     count_.assign(static_cast<size_t>(columns_ * rows_), 0);
     start_.assign(count_.size(), 0);
     clear();
 }
 
 void BoxGrid::clear() {
+    for (uint32_t cell : in_use_) count_[cell] = 0;
+    in_use_.clear();
     boxes_.clear();
     aside_.clear();
+    filed_ = true;
 }
 
 int BoxGrid::column(float x) const {
@@ -48,9 +52,11 @@ void BoxGrid::add(uint32_t index, const Rect& r) {
                   static_cast<uint16_t>(y0),
                   static_cast<uint16_t>(y1)};
     ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCells ? aside_ : boxes_).push_back(e);
+    filed_ = false;
 }
 
 void BoxGrid::file() {
+    for (uint32_t cell : in_use_) count_[cell] = 0;
     cell_of_.clear();
     box_of_.clear();
     in_use_.clear();
@@ -75,6 +81,7 @@ void BoxGrid::file() {
         const uint32_t cell = cell_of_[f];
         sorted_[start_[cell] + count_[cell]++] = box_of_[f];
     }
+    filed_ = true;
 }
 
 }  // namespace engine

@@ -144,33 +144,59 @@ void TriggerOverlaps::rebuild(b2World& world) {
                       std::min(region.bottom, box.rect.bottom), std::max(region.top, box.rect.top)};
         }
     if (boxes_.empty()) region = {0, 0, 0, 0};
-    grid_.reset(region, kCell);
+    moving_grid_.reset(region, kCell);
+    still_grid_.reset(region, kCell);
+    still_changed_ = true;
     stale_ = false;
 }
 
+// Two grids: one of the boxes that can move, filed again every step, and one of the boxes that
+// stand still, filed again only when one of them comes, goes, starts moving or was moved.
+// Two still boxes never make a pair, so the still ones are only asked about by the moving ones.
 void TriggerOverlaps::find_pairs(b2World& world) {
     if (stale_) rebuild(world);
-    grid_.clear();
+    moving_grid_.clear();
+    movers_.clear();
     for (uint32_t i = 0; i < boxes_.size(); ++i) {
         Box& box = boxes_[i];
         Collider* c = box.collider;
-        if (!present(c)) continue;
-        box.moves = c->can_move_;
-        if (!same_pose(box.seen, box.body->GetTransform())) place(box);
-        grid_.add(i, box.rect);
+        const bool in_play = present(c);
+        box.moves = in_play && c->can_move_;
+        const bool still = in_play && !box.moves;
+        if (still != box.filed_still) still_changed_ = true;
+        if (in_play && !same_pose(box.seen, box.body->GetTransform())) {
+            place(box);
+            still_changed_ |= still;
+        }
+        if (box.moves) {
+            moving_grid_.add(i, box.rect);
+            movers_.push_back(i);
+        }
+    }
+    if (still_changed_) {
+        still_grid_.clear();
+        for (uint32_t i = 0; i < boxes_.size(); ++i) {
+            Box& box = boxes_[i];
+            box.filed_still = !box.moves && present(box.collider);
+            if (box.filed_still) still_grid_.add(i, box.rect);
+        }
+        still_changed_ = false;
     }
     found_.clear();
-    grid_.for_each_pair([this](uint32_t i, uint32_t j) {
+    auto pair = [this](uint32_t i, uint32_t j) {
         const Box& a = boxes_[i];
         const Box& b = boxes_[j];
-        if ((!a.sensor && !b.sensor) || (!a.moves && !b.moves) || a.body == b.body) return;
+        if ((!a.sensor && !b.sensor) || a.body == b.body) return;
         if (!touching(a, b)) return;
         Collider* first = a.collider;
         Collider* second = b.collider;
         if (second->stable_id() < first->stable_id()) std::swap(first, second);
         assert(second->stable_id() < (uint64_t{1} << 32));
         found_.push_back({pair_key(first->stable_id(), second->stable_id()), first, second});
-    });
+    };
+    moving_grid_.for_each_pair(pair);
+    for (uint32_t m : movers_)
+        still_grid_.for_each_overlapping(boxes_[m].rect, [&](uint32_t j) { pair(m, j); });
     sort_found();
 }
 

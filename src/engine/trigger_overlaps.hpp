@@ -13,11 +13,12 @@
 // counts when at least one side is a trigger and at least one side can move (a dynamic or
 // kinematic body, or a collider or static body moved by code), so scenery that never moves
 // does not set off the zones it touches. Every fixture's box is kept, worked out again only
-// when its body's pose changed, and the boxes of the colliders in play are filed in a grid
-// (box_grid.hpp) that gives the pairs of near boxes. Those are tested exactly with
-// b2TestOverlap, after a cheap separating-axis test of two boxes (from centres and axes kept
-// with them) that settles most of them. The cost follows the fixtures and the pairs that are
-// near, not a tree query per trigger nor all pairs. This step's pairs are sorted and merged
+// when its body's pose changed. The boxes that can move are filed in a grid (box_grid.hpp)
+// every step, which gives their near pairs, and each asks a second grid, of the boxes that
+// stand still and filed again only when those change, for its near still ones. Those are tested
+// exactly with b2TestOverlap, after a cheap separating-axis test of two boxes (from centres and
+// axes kept with them) that settles most of them. The cost follows the fixtures and the pairs that
+// are near, not a tree query per trigger nor all pairs. This step's pairs are sorted and merged
 // with last step's: a pair that stays keeps its handles, and only a pair that begins makes new
 // ones. Nothing is destroyed during a step (destruction waits for the end of the frame), so
 // the colliders found in this step are used by pointer until it ends.
@@ -61,7 +62,8 @@ class TriggerOverlaps {
         Collider* collider;
         b2Transform seen;  // the body's pose the box was worked out for
         bool sensor;
-        bool moves = false;  // this step: the collider can move
+        bool moves = false;        // this step: the collider can move
+        bool filed_still = false;  // filed in the grid of boxes that stand still
     };
     // A pair by its colliders' stable ids, the older in the high half: pairs sort as their ids
     // do (ids are counted from 1 in each run and stay far below 2^32).
@@ -88,7 +90,10 @@ class TriggerOverlaps {
 
     bool stale_ = true;
     std::vector<Box> boxes_;            // every fixture
-    BoxGrid grid_;                      // this step's boxes of colliders in play
+    BoxGrid moving_grid_;               // this step's boxes of colliders that can move
+    BoxGrid still_grid_;                // the boxes of colliders in play that stand still
+    bool still_changed_ = true;         // still_grid_ is to be filed again
+    std::vector<uint32_t> movers_;      // this step's boxes in moving_grid_
     std::vector<Found> found_;          // this step's, kept for their storage
     std::vector<Found> sorted_;         // storage for sorting them
     std::vector<Pair> previous_;        // last step's, in stable-id order

@@ -1,5 +1,6 @@
-// The grid's pairs are exactly the overlapping pairs, each once: boxes inside the region, boxes
-// that wandered out of it, and boxes too large to file.
+// The grid's pairs are exactly the overlapping pairs, each once, and a box asked about meets
+// exactly the boxes it overlaps, each once: boxes inside the region, boxes that wandered out of
+// it, and boxes too large to file.
 
 #include <gtest/gtest.h>
 
@@ -43,17 +44,33 @@ TEST_P(BoxGridPairs, AreTheOverlappingPairsEachOnce) {
             rects.push_back(i % 2 ? Rect{x, x + w, y, y + h} : Rect{x, x + h, y, y + w});
             grid.add(i * 3, rects.back());  // indices need not be dense
         }
-        std::map<std::pair<uint32_t, uint32_t>, int> seen;
-        grid.for_each_pair([&](uint32_t a, uint32_t b) {
-            ++seen[{std::min(a, b) / 3, std::max(a, b) / 3}];
-        });
-        for (uint32_t a = 0; a < rects.size(); ++a)
-            for (uint32_t b = a + 1; b < rects.size(); ++b) {
-                auto it = seen.find({a, b});
-                const int times = it == seen.end() ? 0 : it->second;
-                EXPECT_EQ(times, rects[a].overlaps(rects[b]) ? 1 : 0)
-                    << "round " << round << ": boxes " << a << " and " << b;
+        for (int ask = 0; ask < 2; ++ask) {  // the filed grid answers again, unchanged
+            std::map<std::pair<uint32_t, uint32_t>, int> seen;
+            grid.for_each_pair([&](uint32_t a, uint32_t b) {
+                ++seen[{std::min(a, b) / 3, std::max(a, b) / 3}];
+            });
+            for (uint32_t a = 0; a < rects.size(); ++a)
+                for (uint32_t b = a + 1; b < rects.size(); ++b) {
+                    auto it = seen.find({a, b});
+                    const int times = it == seen.end() ? 0 : it->second;
+                    EXPECT_EQ(times, rects[a].overlaps(rects[b]) ? 1 : 0)
+                        << "round " << round << ": boxes " << a << " and " << b;
+                }
+        }
+        // Boxes that were not added, asked about: every added box they overlap, once.
+        for (int q = 0; q < 40; ++q) {
+            const float x = random.range(-c.spread, c.spread),
+                        y = random.range(-c.spread, c.spread);
+            const Rect asked{x, x + random.range(0.1f, c.largest), y,
+                             y + random.range(0.1f, c.largest)};
+            std::map<uint32_t, int> seen;
+            grid.for_each_overlapping(asked, [&](uint32_t b) { ++seen[b / 3]; });
+            for (uint32_t b = 0; b < rects.size(); ++b) {
+                auto it = seen.find(b);
+                EXPECT_EQ(it == seen.end() ? 0 : it->second, asked.overlaps(rects[b]) ? 1 : 0)
+                    << "round " << round << ": question " << q << ", box " << b;
             }
+        }
     }
 }
 
