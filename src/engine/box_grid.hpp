@@ -2,7 +2,8 @@
 // Near pairs among boxes on the ground plane.
 // Needs: the boxes of one moment (axis-aligned, each with an index of the caller's), and once in
 // a while the region they are mostly in.
-// Gives: every pair of boxes that overlap, each once.
+// Gives: every pair of boxes that overlap, each once; and for a box asked about, every box
+// that overlaps it, each once.
 // How: a uniform grid over the region. A box is filed under every cell it covers (a box outside
 // the region under the border cells it would cover, which keeps every overlap in a shared
 // cell); the cells are filled by a counting sort, touching only the cells in use, at the first

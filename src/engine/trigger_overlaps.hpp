@@ -15,12 +15,12 @@
 // does not set off the zones it touches. Every fixture's box is kept, worked out again only
 // when its body's pose changed. The boxes that can move are filed in a grid (box_grid.hpp)
 // every step, which gives their near pairs, and each asks a second grid, of the boxes that
-// stand still and filed again only when those change, for its near still ones. Those are tested
-// exactly with b2TestOverlap, after a cheap separating-axis test of two boxes (from centres and
-// axes kept with them) that settles most of them. The cost follows the fixtures and the pairs that
-// are near, not a tree query per trigger nor all pairs. This step's pairs are sorted and merged
-// with last step's: a pair that stays keeps its handles, and only a pair that begins makes new
-// ones. Nothing is destroyed during a step (destruction waits for the end of the frame), so
+// stand still and filed again only when those change, for its near still ones. Those pairs are
+// tested exactly with b2TestOverlap, after a cheap separating-axis test of two boxes (from
+// centres and axes kept with them) that settles most of them. The cost follows the moving
+// fixtures and the pairs that are near, not a tree query per trigger nor all pairs. This step's
+// pairs are sorted and merged with last step's: a pair that stays keeps its handles, and only a
+// pair that begins makes new ones. Nothing is destroyed during a step (destruction waits for the end of the frame), so
 // the colliders found in this step are used by pointer until it ends.
 
 #include <cstdint>
