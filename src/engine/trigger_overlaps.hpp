@@ -20,8 +20,8 @@
 // centres and axes kept with them) that settles most of them. The cost follows the moving
 // fixtures and the pairs that are near, not a tree query per trigger nor all pairs. This step's
 // pairs are sorted and merged with last step's: a pair that stays keeps its handles, and only a
-// pair that begins makes new ones. Nothing is destroyed during a step (destruction waits for the end of the frame), so
-// the colliders found in this step are used by pointer until it ends.
+// pair that begins makes new ones. Nothing is destroyed during a step (destruction waits for
+// the end of the frame), so the colliders found in this step are used by pointer until it ends.
 
 #include <cstdint>
 #include <vector>
