@@ -335,7 +335,7 @@ TEST_F(Physics, AWallMadeAVolumeLetsBodiesThroughAndMadeSolidAgainStopsThem) {
     wall.get_component<BoxCollider>()->is_trigger = false;
     steps(20);  // the car leaves the volume before it comes back
     rb.set_velocity({-5, 0, 0});
-    steps(100);  // free, it would reach x = -1
+    steps(100);                                      // free, it would reach x = -1
     EXPECT_GT(car.transform().position().x, 3.95f);  // stopped at the wall's other face
 }
 
