@@ -1,10 +1,7 @@
 // The autoplay driver: the road graph and its routes, the steering controller driving a real
 // vehicle through the physics of a small yard, and the whole game played headless.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -16,6 +13,7 @@
 
 #include "app/autoplay/autopilot.hpp"
 #include "app/autoplay/autoplay.hpp"
+#include "child_process.hpp"
 #include "engine/object.hpp"
 #include "engine/rigidbody.hpp"
 #include "engine/runtime.hpp"
@@ -349,24 +347,12 @@ TEST(Autoplay, ALevelThatIsNotCompletedEndsTheRunAsFailed) {
 // Runs the game's binary; answers its exit status and what it printed.
 std::pair<int, std::string> run_binary(std::vector<std::string> args) {
     std::string out_file = testing::TempDir() + "autoplay_out.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
     args.insert(args.begin(), CURBSIDE_BINARY);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, CURBSIDE_BINARY, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return {-1, "posix_spawn failed"};
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const int code = child_process::run(args, STDOUT_FILENO, out_file);
     std::ifstream in(out_file);
     std::stringstream text;
     text << in.rdbuf();
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+    return {code, text.str()};
 }
 
 TEST(AutoplayBinary, CompletesAllTenLevelsWithTimeLeftOnEachCountdown) {

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +13,7 @@
 #include <map>
 #include <set>
 
+#include "child_process.hpp"
 #include "engine/png_reading.hpp"
 #include "test_folder.hpp"
 
@@ -30,21 +28,8 @@ using png_test::Pixel;
 // Runs `curbside scenario SCRIPT` with its output in `output`; answers the exit code (-1 when
 // it did not exit normally).
 int run_scenario(const fs::path& script, const fs::path& output) {
-    std::vector<std::string> args = {CURBSIDE_BINARY, "scenario", script.string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, output.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return child_process::run({CURBSIDE_BINARY, "scenario", script.string()}, STDOUT_FILENO,
+                              output);
 }
 
 fs::path scripts() {

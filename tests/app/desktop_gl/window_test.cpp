@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +12,7 @@
 #include <sstream>
 
 #include "app/desktop/desktop_settings.hpp"
+#include "child_process.hpp"
 #include "engine/png_reading.hpp"
 #include "test_folder.hpp"
 
@@ -42,17 +40,7 @@ bool on_path(const std::string& program) {
     return false;
 }
 
-// Runs the program and answers its exit code (-1 when it did not exit normally).
-int run(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using child_process::run;
 
 fs::path scratch() {
     return test_folder::path_for("window_test");
@@ -228,22 +216,9 @@ TEST(WindowErrors, NoOpenGl33ContextNamesHeadlessAndExitsWith2) {
     quiet_leak_checks_of_system_libraries();
     fs::create_directories(scratch());
     const fs::path shot = scratch() / "shot.png", err = scratch() / "stderr.txt";
-    std::vector<std::string> args = window_run(shot);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     setenv("MESA_GL_VERSION_OVERRIDE", "3.0", 1);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    const int code = run(window_run(shot), STDERR_FILENO, err);
     unsetenv("MESA_GL_VERSION_OVERRIDE");
-    posix_spawn_file_actions_destroy(&files);
-    ASSERT_EQ(spawned, 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
     std::ifstream in(err);
     std::string line, said, everything;
     while (std::getline(in, line)) {
@@ -251,9 +226,7 @@ TEST(WindowErrors, NoOpenGl33ContextNamesHeadlessAndExitsWith2) {
         everything += line + "\n";
     }
     // What else the run wrote says why, should it end some other way.
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2)
-        << "status " << status << "; its errors:\n"
-        << everything;
+    EXPECT_EQ(code, 2) << "its errors:\n" << everything;
     EXPECT_NE(said.find("--headless"), std::string::npos) << said;
     EXPECT_FALSE(fs::exists(shot));
     fs::remove_all(scratch());
