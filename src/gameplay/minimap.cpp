@@ -51,6 +51,7 @@ void Minimap::update() {
     vehicle = finder_->vehicle;
     heading = finder_->heading;
     wanted = finder_->wanted;
+    route = finder_->shown ? finder_->route : std::vector<glm::vec2>{};
     traffic.clear();
     for (const engine::Object* o : cars_) {
         if (o->destroy_pending() || !o->active_in_hierarchy()) continue;

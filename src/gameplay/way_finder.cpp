@@ -6,7 +6,8 @@
 // destinations and zones (engine::World::components_of), read again only when the world's
 // shape revision moves; each frame gathers the candidates of each rule of the header from them in
 // hierarchy order; the first rule with a candidate wins, and within it the nearest to the
-// vehicle is the target.
+// vehicle is the target. The way to it (road_way) is planned again every frame: the graph is
+// a few dozen crossings, and a fresh plan follows the vehicle wherever the player drives.
 
 #include "gameplay/way_finder.hpp"
 
@@ -16,6 +17,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/collider.hpp"
+#include "engine/log.hpp"
 #include "engine/object.hpp"
 #include "engine/reflection.hpp"
 #include "engine/runtime.hpp"
@@ -74,16 +76,20 @@ bool counts(const engine::Object& o) {
 
 }  // namespace
 
-float compass_degrees(glm::vec2 d) {
-    float deg = glm::degrees(std::atan2(d.x, d.y));
-    return deg < 0 ? deg + 360 : deg;
+void WayFinder::awake() {
+    roads_.reset();
+    if (roads_file.empty()) return;
+    std::filesystem::path file = engine::runtime().content_dir() / roads_file;
+    try {
+        roads_ = RoadGraph::load(file);
+    } catch (const RoadGraphError& e) {
+        engine::log("WayFinder: no roads from " + file.string() + ": " + e.what());
+    }
 }
 
-float degrees_between(float a, float b) {
-    float d = std::fmod(a - b, 360.0f);
-    if (d > 180) d -= 360;
-    if (d < -180) d += 360;
-    return d;
+engine::HudGuide::Way WayFinder::way_to(glm::vec2 place) const {
+    RoadWay w = road_way(roads_ ? &*roads_ : nullptr, vehicle, place, walking_, heading);
+    return {std::move(w.points), w.bearing, w.length};
 }
 
 void WayFinder::list_candidates() {
@@ -134,8 +140,11 @@ void WayFinder::update() {
         }
 
     wanted.clear();
+    route.clear();
     target.reset();
     shown = false;
+    routed = false;
+    walking_ = tier == &walk_to;
     clear = root && !cutscene && !dialog_up();
     if (!root) return;
     vehicle = flat(root->transform().position());
@@ -154,18 +163,28 @@ void WayFinder::update() {
     for (size_t i = 1; i < wanted.size(); ++i)
         if (glm::distance(wanted[i], vehicle) == best) std::swap(wanted[0], wanted[i]);
 
-    glm::vec2 to = flat(target.get()->transform().position()) - vehicle;
-    distance = best;
+    glm::vec2 at = flat(target.get()->transform().position());
+    glm::vec2 to = at - vehicle;
+    straight_distance = best;
     bearing = glm::length(to) > 1e-4f ? compass_degrees(to) : heading;
-    turn = degrees_between(bearing, heading);
+    RoadWay way = road_way(roads_ ? &*roads_ : nullptr, vehicle, at, walking_, heading);
+    route = std::move(way.points);
+    routed = way.routed;
+    distance = way.length;
+    way_bearing = way.bearing;
+    turn = degrees_between(way_bearing, heading);
     shown = clear;
 }
 
 static const engine::Register<WayFinder> registration("WayFinder", [](auto& t) {
+    t.field("roads_file", &WayFinder::roads_file);
     t.field("target", static_cast<engine::ObjectRef WayFinder::*>(&WayFinder::target));
     t.field("clear", static_cast<bool WayFinder::*>(&WayFinder::clear));
     t.field("shown", static_cast<bool WayFinder::*>(&WayFinder::shown));
     t.field("distance", static_cast<float WayFinder::*>(&WayFinder::distance));
+    t.field("straight_distance", static_cast<float WayFinder::*>(&WayFinder::straight_distance));
+    t.field("way_bearing", static_cast<float WayFinder::*>(&WayFinder::way_bearing));
+    t.field("routed", static_cast<bool WayFinder::*>(&WayFinder::routed));
     t.field("bearing", static_cast<float WayFinder::*>(&WayFinder::bearing));
     t.field("heading", static_cast<float WayFinder::*>(&WayFinder::heading));
     t.field("turn", static_cast<float WayFinder::*>(&WayFinder::turn));

@@ -8,18 +8,26 @@
 //   3. of the pick-up and drop-off zones active and not yet reached, the nearest pick-up, else
 //      the nearest drop-off (a pick-up reveals its drop-off, a first drop-off the second
 //      pick-up, so the target follows the mission through its stages).
-// With none of these, nothing is wanted. The screen is not `clear` while a dialog of the level
+// With none of these, nothing is wanted. The way to the target runs along the city's roads (the
+// road graph in the content file named by `roads_file`, read once at awake) unless the player
+// walks (rule 1) or either end is off the roads (gameplay/road_way.hpp); a roads file that
+// cannot be read is logged, naming the file and the fault, and every way is then straight.
+// The screen is not `clear` while a dialog of the level
 // controller, its loading screen or a zone's cut-scene is up, or the level has ended; the
 // arrow and the minimap are drawn only on a clear screen, the arrow only with a target.
 //
-// Bearings are compass degrees on the map (platform/hud_guide.hpp); `turn`, the target's bearing
-// from the vehicle's heading, is the way the arrow points when the map turns with the car.
+// Bearings are compass degrees on the map (platform/hud_guide.hpp); `turn`, the way's bearing
+// from the vehicle's heading, is the way the arrow points when the view turns with the car.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
+#include "gameplay/road_graph.hpp"
+#include "gameplay/road_way.hpp"
 #include "platform/hud_guide.hpp"
 
 namespace engine {
@@ -34,7 +42,12 @@ class PickDropTrigger;
 
 class WayFinder : public engine::HudGuide {
   public:
+    // Set in the scene.
+    std::string roads_file = "roads.json";  // inside the content folder; empty for none
+
+    void awake() override;
     void update() override;
+    Way way_to(glm::vec2 place) const override;
 
   private:
     // The mission scripts, second destinations and zones of the scene, each list in hierarchy
@@ -52,11 +65,8 @@ class WayFinder : public engine::HudGuide {
     std::vector<const PickDropTrigger*> zones_;
     uint64_t listed_revision_ = 0;
     bool listed_ = false;
+    std::optional<RoadGraph> roads_;
+    bool walking_ = false;  // the target is a walker's: its way is straight
 };
-
-// Compass degrees of a direction on the map (x right, z up), 0..360.
-float compass_degrees(glm::vec2 direction);
-// a - b wrapped to -180..180.
-float degrees_between(float a, float b);
 
 }  // namespace curbside

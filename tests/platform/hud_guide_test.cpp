@@ -49,9 +49,11 @@ TEST(HudGuide, LabelsTheDistanceInWholeMetresAndTheArrowFollowsTheView) {
     EXPECT_EQ(g.distance_text(), "120 m");
     g.distance = 0.2f;
     EXPECT_EQ(g.distance_text(), "0 m");
+    // The arrow follows the way (the roads), not the straight line to the target.
     g.bearing = 300;
+    g.way_bearing = 270;
     g.turn = -30;
-    EXPECT_EQ(g.arrow_angle(false), 300);
+    EXPECT_EQ(g.arrow_angle(false), 270);
     EXPECT_EQ(g.arrow_angle(true), -30);
 }
 

@@ -31,31 +31,32 @@ namespace {
 
 // Words each query takes, its name included; 0 means "all the words there are".
 const std::map<std::string, size_t, std::less<>> kArity = {
-    {"store", 2},        {"active", 2},
-    {"active-self", 2},  {"exists", 2},
-    {"text", 2},         {"color", 2},
-    {"fill", 2},         {"interactable", 2},
-    {"scale", 2},        {"position", 2},
-    {"rotation", 2},     {"field", 3},
-    {"static", 3},       {"result", 0},
-    {"count", 2},        {"scene", 1},
-    {"timescale", 1},    {"time", 1},
-    {"quality", 1},      {"vsync", 1},
-    {"antialiasing", 1}, {"resolution", 1},
-    {"urls", 1},         {"url-count", 1},
-    {"vibrations", 1},   {"video", 1},
-    {"music", 1},        {"music-volume", 1},
-    {"playing", 2},      {"animation", 2},
-    {"ads-requests", 2}, {"ads-shown", 2},
-    {"ad-on-screen", 1}, {"banner-on-screen", 2},
-    {"layout-check", 0}, {"widget-at", 3},
-    {"focus", 1},        {"dialog", 1},
-    {"rect", 2},         {"safe-area", 1},
-    {"arrow", 1},        {"arrow-points-to", 3},
-    {"minimap", 1},      {"gear", 1},
+    {"store", 2},          {"active", 2},
+    {"active-self", 2},    {"exists", 2},
+    {"text", 2},           {"color", 2},
+    {"fill", 2},           {"interactable", 2},
+    {"scale", 2},          {"position", 2},
+    {"rotation", 2},       {"field", 3},
+    {"static", 3},         {"result", 0},
+    {"count", 2},          {"scene", 1},
+    {"timescale", 1},      {"time", 1},
+    {"quality", 1},        {"vsync", 1},
+    {"antialiasing", 1},   {"resolution", 1},
+    {"urls", 1},           {"url-count", 1},
+    {"vibrations", 1},     {"video", 1},
+    {"music", 1},          {"music-volume", 1},
+    {"playing", 2},        {"animation", 2},
+    {"ads-requests", 2},   {"ads-shown", 2},
+    {"ad-on-screen", 1},   {"banner-on-screen", 2},
+    {"layout-check", 0},   {"widget-at", 3},
+    {"focus", 1},          {"dialog", 1},
+    {"rect", 2},           {"safe-area", 1},
+    {"arrow", 1},          {"arrow-points-to", 3},
+    {"minimap", 1},        {"gear", 1},
+    {"arrow-leads-to", 3},
 
-    {"picture", 2},      {"object-at", 3},
-    {"model-at", 3},     {"coins-in-flight", 1}};
+    {"picture", 2},        {"object-at", 3},
+    {"model-at", 3},       {"coins-in-flight", 1}};
 
 // Queries of the language whose game parts are not built yet.
 const std::vector<std::string> kNotYet = {};
@@ -313,16 +314,24 @@ std::string Runner::query(Words words) {
         return value_text(f->get(*t.component), f->type);
     }
     if (!o) return "none";
-    if (q == "arrow-points-to") {
-        // The arrow's bearing against the true one from the vehicle to the object's centre.
+    if (q == "arrow-points-to" || q == "arrow-leads-to") {
+        // The target's straight-line bearing against the one from the vehicle to the object's
+        // centre; or the bearing the arrow shows against the first leg of the way it would
+        // lead to the object (along the roads, as to its target).
         HudGuide* g = first_active<HudGuide>();
         if (!g || !g->shown) return "none";
         auto within = parse_float(words[2]);
         if (!within || *within < 0) error("bad number of degrees: " + words[2]);
         glm::vec3 at = o->transform().position();
-        glm::vec2 to = glm::vec2(at.x, at.z) - g->vehicle;
-        float truth = glm::degrees(std::atan2(to.x, to.y));
-        float off = std::fmod(std::abs(g->bearing - truth), 360.0f);
+        float shown = g->bearing, truth = 0;
+        if (q == "arrow-leads-to") {
+            shown = g->way_bearing;
+            truth = g->way_to({at.x, at.z}).bearing;
+        } else {
+            glm::vec2 to = glm::vec2(at.x, at.z) - g->vehicle;
+            truth = glm::degrees(std::atan2(to.x, to.y));
+        }
+        float off = std::fmod(std::abs(shown - truth), 360.0f);
         off = std::min(off, 360 - off);
         return off <= *within ? "true" : "false";
     }
