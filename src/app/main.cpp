@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
         options.content_dir = content;
         options.first_level = line.first_level;
         options.last_level = line.last_level;
+        options.sighted = line.sighted;
         app::WindowOptions window;
         window.width = line.width.value_or(window.width);
         window.height = line.height.value_or(window.height);

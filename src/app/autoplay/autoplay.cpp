@@ -35,14 +35,15 @@ std::optional<std::pair<int, int>> parse_level_range(const std::string& text) {
 namespace {
 
 AutoPlayer make_player(const AutoplayOptions& options) {
+    std::vector<int> levels;
+    for (int l = options.first_level; l <= options.last_level; ++l) levels.push_back(l);
+    if (options.sighted) return AutoPlayer::sighted(std::move(levels));
     curbside::RoadGraph roads;
     try {
         roads = curbside::RoadGraph::load(options.content_dir / "roads.json");
     } catch (const curbside::RoadGraphError& e) {
         throw AutoplayError(e.what());
     }
-    std::vector<int> levels;
-    for (int l = options.first_level; l <= options.last_level; ++l) levels.push_back(l);
     return AutoPlayer(std::move(roads), levels);
 }
 
@@ -114,13 +115,13 @@ AutoplayRun run_autoplay_window(const AutoplayOptions& options, const WindowOpti
 
 void print_report(std::ostream& out, const std::vector<LevelReport>& levels) {
     char line[160];
-    std::snprintf(line, sizeof line, "%-6s %-7s %9s %10s %10s  %s\n", "level", "result", "seconds",
-                  "time left", "collisions", "note");
+    std::snprintf(line, sizeof line, "%-6s %-7s %9s %10s %10s %8s  %s\n", "level", "result",
+                  "seconds", "time left", "collisions", "stuck s", "note");
     out << line;
     int passed = 0, failed = 0;
     for (const LevelReport& r : levels) {
-        std::snprintf(line, sizeof line, "%-6d %-7s %9.1f %10.1f %10d  %s\n", r.level,
-                      r.passed ? "passed" : "FAILED", r.seconds, r.time_left, r.collisions,
+        std::snprintf(line, sizeof line, "%-6d %-7s %9.1f %10.1f %10d %8.1f  %s\n", r.level,
+                      r.passed ? "passed" : "FAILED", r.seconds, r.time_left, r.collisions, r.stuck,
                       r.note.c_str());
         out << line;
         (r.passed ? passed : failed)++;

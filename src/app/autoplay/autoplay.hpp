@@ -23,6 +23,7 @@ struct AutoplayOptions {
     int first_level = 1, last_level = 10;
     double frame_seconds = 1.0 / 30;  // game time per frame
     unsigned seed = 1;
+    bool sighted = false;  // drive only by the HUD's arrow and distance (no road graph needed)
 };
 
 struct AutoplayRun {
@@ -38,7 +39,8 @@ inline constexpr int kHighestAutoplayLevel = 999;
 std::optional<std::pair<int, int>> parse_level_range(const std::string& text);
 
 // Plays on a fresh in-memory store in which the levels up to the first chosen one are
-// unlocked. Throws AutoplayError when the content or its road graph cannot be loaded.
+// unlocked. Throws AutoplayError when the content or (unless sighted) its road graph cannot be
+// loaded.
 AutoplayRun run_autoplay(const AutoplayOptions& options);
 
 // The same driver in a window, drawn live at normal speed: a demo. The window stays up for a
@@ -46,8 +48,9 @@ AutoplayRun run_autoplay(const AutoplayOptions& options);
 // window cannot be made.
 AutoplayRun run_autoplay_window(const AutoplayOptions& options, const WindowOptions& window);
 
-// The table of levels and the closing line "N passed, N failed". A chosen level that was never
-// reached (an earlier one failed) is not in the table.
+// The table of levels - result, seconds played, time left on the countdown, collisions, seconds
+// stuck - and the closing line "N passed, N failed". A chosen level that was never reached (an
+// earlier one failed) is not in the table.
 void print_report(std::ostream& out, const std::vector<LevelReport>& levels);
 
 // 0 when every chosen level passed, else 1.

@@ -8,12 +8,15 @@
 // in a level it drives: the target is the nearest active zone not yet reached; the route is
 // planned on the roads when the target changes (or the car has strayed) and kept to the right
 // lane; traffic and pedestrians are read from the scene every two seconds of game time and
-// followed every frame. Collisions are hard knocks (the speed falling faster than the brakes
-// can make it) and touches of a traffic body, each counted once however long it lasts.
+// followed every frame. Sighted, it reads instead the HUD's arrow, its distance text and the
+// parking indicator, and the car's own speedometer and gear, and nothing else of the level.
+// Collisions are hard knocks (the speed falling faster than the brakes can make it) and touches of
+// a traffic body, each counted once however long it lasts.
 
 #include "app/autoplay/autoplay_player.hpp"
 
 #include <cmath>
+#include <cstdlib>
 
 #include <glm/geometric.hpp>
 
@@ -30,6 +33,7 @@
 #include "gameplay/pick_drop_trigger.hpp"
 #include "gameplay/time_script.hpp"
 #include "gameplay/traffic_ai.hpp"
+#include "platform/hud_guide.hpp"
 #include "platform/vehicle_controller.hpp"
 
 namespace app {
@@ -47,11 +51,27 @@ glm::vec2 flat(glm::vec3 v) {
     return {v.x, v.z};
 }
 
+Handling handling_of(const engine::VehicleController& vc) {
+    Handling h;
+    h.max_speed = vc.max_speed;
+    h.acceleration = vc.acceleration;
+    h.brake_deceleration = vc.brake_deceleration;
+    h.coast_deceleration = vc.coast_deceleration;
+    h.steering = vc.steering();
+    return h;
+}
+
 }  // namespace
 
 AutoPlayer::AutoPlayer(curbside::RoadGraph roads, std::vector<int> levels)
     : roads_(std::move(roads)), levels_(std::move(levels)) {
     if (levels_.empty()) done_ = true;
+}
+
+AutoPlayer AutoPlayer::sighted(std::vector<int> levels) {
+    AutoPlayer player(curbside::RoadGraph(), std::move(levels));
+    player.by_arrow_ = true;
+    return player;
 }
 
 scenario::Target AutoPlayer::resolve(std::string_view ref) {
@@ -155,6 +175,7 @@ void AutoPlayer::finish_level(bool passed, double time_left, std::string note) {
     r.time_left = time_left;
     r.collisions = collisions_;
     r.note = std::move(note);
+    r.stuck = stuck_.seconds();
     reports_.push_back(r);
     playing_ = false;
     ++next_level_;
@@ -185,6 +206,8 @@ void AutoPlayer::in_level(engine::Runtime& rt) {
         entered_ = game_now;
         collisions_ = 0;
         knocked_ = false;
+        stuck_ = StuckMeter();
+        sighted_pilot_.reset();
         zone_.reset();
         last_speed_ = -1;
         traffic_.clear();
@@ -269,30 +292,6 @@ void AutoPlayer::drive(engine::Runtime& rt) {
     auto* rb = root ? root->get_component<engine::Rigidbody>() : nullptr;
     if (!vc || !rb) return;
 
-    // The zone to go to: the active one not yet reached, nearest first.
-    engine::Object* zone = zone_.get();
-    auto* trigger = zone ? zone->get_component<curbside::PickDropTrigger>() : nullptr;
-    if (!trigger || !zone->active_in_hierarchy() || trigger->enter) {
-        zone = nullptr;
-        float best = INFINITY;
-        glm::vec2 at = flat(root->transform().position());
-        const uint64_t revision = rt.world().shape_revision();
-        if (!zones_known_ || revision != zones_revision_) {
-            zones_.clear();
-            for (engine::Component* c : rt.world().components_of<curbside::PickDropTrigger>())
-                zones_.emplace_back(&c->object(), static_cast<curbside::PickDropTrigger*>(c));
-            zones_revision_ = revision;
-            zones_known_ = true;
-        }
-        for (auto [o, t] : zones_) {
-            if (t->enter || !o->active_in_hierarchy()) continue;
-            float d = glm::distance(at, flat(o->transform().position()));
-            if (d < best) best = d, zone = o;
-        }
-        zone_ = zone ? zone->ref() : engine::ObjectRef();
-        last_plan_ = -1;
-    }
-
     CarState car;
     car.position = flat(root->transform().position());
     glm::vec3 f = root->transform().forward();
@@ -304,6 +303,9 @@ void AutoPlayer::drive(engine::Runtime& rt) {
     float speed = glm::length(flat(rb->velocity()));
     bool knock = last_speed_ >= 0 && last_speed_ - speed > vc->brake_deceleration * dt + 1.5f;
     last_speed_ = speed;
+    // Stuck: the inputs of the frame just run against the speed it left.
+    const float pull = vc->reversing ? std::max(vc->brake, -vc->throttle) : vc->throttle;
+    stuck_.add(pull > 0, vc->speed, dt);
 
     if (traffic_seen_ < 0 || game_now - traffic_seen_ > 2) {
         collect_traffic(rt);
@@ -326,8 +328,62 @@ void AutoPlayer::drive(engine::Runtime& rt) {
     if (knock && !knocked_) ++collisions_;
     knocked_ = knock;
 
+    if (by_arrow_)
+        drive_by_arrow(*vc, dt);
+    else
+        drive_by_route(rt, *vc, car, obstacles, dt);
+}
+
+void AutoPlayer::drive_by_arrow(engine::VehicleController& vc, float dt) {
+    // Only what is on the screen and in the seat: the arrow as the chase view draws it, the
+    // figure under it, the parking indicator, the speedometer and the gear.
+    SightedView view;
+    engine::Object* guide_object = find("/Canvas/Hud/Guide");
+    auto* guide = guide_object ? guide_object->get_component<engine::HudGuide>() : nullptr;
+    view.arrow_shown = guide && guide->shown;
+    if (view.arrow_shown) {
+        view.arrow_turn = guide->arrow_angle(true);
+        view.distance_m = std::atoi(guide->distance_text().c_str());
+    }
+    view.parking = shown(find("/Canvas/Hud/ParkingIndicator"));
+    view.speed = vc.speed;
+    view.reversing = vc.reversing;
+
+    Controls c = sighted_pilot_.drive(view, handling_of(vc), dt);
+    vc.throttle = c.throttle;
+    vc.steer = c.steer;
+    vc.brake = c.brake;
+}
+
+void AutoPlayer::drive_by_route(engine::Runtime& rt, engine::VehicleController& vc,
+                                const CarState& car, std::span<const Obstacle> obstacles,
+                                float dt) {
+    double game_now = rt.clock().time();
+    // The zone to go to: the active one not yet reached, nearest first.
+    engine::Object* zone = zone_.get();
+    auto* trigger = zone ? zone->get_component<curbside::PickDropTrigger>() : nullptr;
+    if (!trigger || !zone->active_in_hierarchy() || trigger->enter) {
+        zone = nullptr;
+        float best = INFINITY;
+        const uint64_t revision = rt.world().shape_revision();
+        if (!zones_known_ || revision != zones_revision_) {
+            zones_.clear();
+            for (engine::Component* c : rt.world().components_of<curbside::PickDropTrigger>())
+                zones_.emplace_back(&c->object(), static_cast<curbside::PickDropTrigger*>(c));
+            zones_revision_ = revision;
+            zones_known_ = true;
+        }
+        for (auto [o, t] : zones_) {
+            if (t->enter || !o->active_in_hierarchy()) continue;
+            float d = glm::distance(car.position, flat(o->transform().position()));
+            if (d < best) best = d, zone = o;
+        }
+        zone_ = zone ? zone->ref() : engine::ObjectRef();
+        last_plan_ = -1;
+    }
+
     if (!zone) {
-        vc->throttle = 0, vc->steer = 0, vc->brake = std::abs(vc->speed) > 0.01f ? 1.0f : 0.0f;
+        vc.throttle = 0, vc.steer = 0, vc.brake = std::abs(vc.speed) > 0.01f ? 1.0f : 0.0f;
         return;
     }
     glm::vec2 zone_at = flat(zone->transform().position());
@@ -348,16 +404,10 @@ void AutoPlayer::drive(engine::Runtime& rt) {
         last_plan_ = game_now;
     }
 
-    Handling h;
-    h.max_speed = vc->max_speed;
-    h.acceleration = vc->acceleration;
-    h.brake_deceleration = vc->brake_deceleration;
-    h.coast_deceleration = vc->coast_deceleration;
-    h.steering = vc->steering();
-    Controls c = pilot_.drive(car, h, obstacles, dt);
-    vc->throttle = c.throttle;
-    vc->steer = c.steer;
-    vc->brake = c.brake;
+    Controls c = pilot_.drive(car, handling_of(vc), obstacles, dt);
+    vc.throttle = c.throttle;
+    vc.steer = c.steer;
+    vc.brake = c.brake;
 }
 
 }  // namespace app

@@ -1,10 +1,11 @@
 #pragma once
 // The player of `curbside autoplay`: looks at the running game between frames and acts on it
 // as a person would - presses the buttons of whatever dialog is up (engine::Button::press), picks
-// the level, the first vehicle and the first driver in the menu, and drives the car to each
-// zone in turn with the vehicle's own inputs (Autopilot), planning on the city's road graph.
-// It keeps one report per level it plays and stops after the last chosen level or the first
-// one that fails.
+// the level, the first vehicle and the first driver in the menu, and drives the car with the
+// vehicle's own inputs: either to each zone in turn (Autopilot), planning on the city's road
+// graph, or, sighted, only where the HUD's arrow points and as far as its distance says
+// (SightedPilot). It keeps one report per level it plays and stops after the last chosen level
+// or the first one that fails.
 
 #include <cstdint>
 #include <string>
@@ -14,12 +15,15 @@
 #include <vector>
 
 #include "app/autoplay/autopilot.hpp"
+#include "app/autoplay/sighted_pilot.hpp"
+#include "app/autoplay/stuck_meter.hpp"
 #include "app/scenario/scenario_refs.hpp"
 #include "engine/handle.hpp"
 #include "gameplay/road_graph.hpp"
 
 namespace engine {
 class Runtime;
+class VehicleController;
 }  // namespace engine
 
 namespace curbside {
@@ -36,6 +40,7 @@ struct LevelReport {
     double time_left = 0;  // on the countdown at the result
     int collisions = 0;    // hard knocks against the scenery and touches of traffic
     std::string note;      // why it failed
+    double stuck = 0;      // seconds stuck with the pedal down (StuckMeter)
 };
 
 class AutoPlayer {
@@ -43,6 +48,9 @@ class AutoPlayer {
     // `levels`: level numbers in the order they are played, each one after the one before
     // (the result dialog's next button leads on). Needs the road graph of the city.
     AutoPlayer(curbside::RoadGraph roads, std::vector<int> levels);
+    // The same player driving only by what the HUD shows: the arrow, its distance and the
+    // parking indicator. Needs no road graph.
+    static AutoPlayer sighted(std::vector<int> levels);
 
     // Acts on the game as it stands after a frame; call once between frames.
     void step(engine::Runtime& rt);
@@ -56,6 +64,9 @@ class AutoPlayer {
     void in_menu(engine::Runtime& rt);
     void in_level(engine::Runtime& rt);
     void drive(engine::Runtime& rt);
+    void drive_by_route(engine::Runtime& rt, engine::VehicleController& vc, const CarState& car,
+                        std::span<const Obstacle> obstacles, float dt);
+    void drive_by_arrow(engine::VehicleController& vc, float dt);
     void finish_level(bool passed, double time_left, std::string note);
     // Presses the button at `path` when the dialog has been up for a moment; answers whether the
     // dialog was there.
@@ -67,6 +78,7 @@ class AutoPlayer {
     engine::Object* find(std::string_view path);
 
     curbside::RoadGraph roads_;
+    bool by_arrow_ = false;  // drives sighted, by the HUD alone
     std::vector<int> levels_;
     size_t next_level_ = 0;  // index into levels_ of the level to play or playing
     std::vector<LevelReport> reports_;
@@ -83,6 +95,8 @@ class AutoPlayer {
 
     // Driving.
     Autopilot pilot_;
+    SightedPilot sighted_pilot_;
+    StuckMeter stuck_;
     engine::ObjectRef zone_;  // the zone the route leads to
     glm::vec2 zone_at_{0, 0};
     double last_plan_ = -1;

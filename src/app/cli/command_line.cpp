@@ -134,6 +134,8 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
         cli.add_subcommand("autoplay", "play the levels by driving them, with a report");
     autoplay->add_option("--levels", level_range, "levels to play, N or N-M (1 to 999)");
     autoplay->add_flag("--headless", autoplay_headless, "without a window, as fast as possible");
+    autoplay->add_flag("--sighted", line.sighted,
+                       "drive only by the HUD's arrow and distance, as a player sees them");
     autoplay->add_option("--content", content, "folder of the game's content");
     cli.require_subcommand(0, 1);
     // The program's options also after the command's name (`curbside autoplay -f`); those

@@ -34,6 +34,7 @@ struct CommandLine {
     std::optional<std::filesystem::path> sound_dir;
     // autoplay
     int first_level = 1, last_level = 10;
+    bool sighted = false;  // the driver that sees only the HUD
 };
 
 struct ParsedCommandLine {

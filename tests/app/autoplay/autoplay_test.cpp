@@ -284,12 +284,14 @@ TEST(LevelRange, ReadsOneLevelOrAnIncreasingRange) {
 
 TEST(AutoplayReport, ListsEachLevelAndClosesWithTheCounts) {
     std::ostringstream out;
-    app::print_report(out, {{1, true, 31.4, 283, 0, ""}, {2, false, 12, 0, 2, "failed"}});
+    app::print_report(out, {{1, true, 31.4, 283, 0, "", 0}, {2, false, 12, 0, 2, "failed", 3.25}});
     std::string text = out.str();
     EXPECT_NE(text.find("level"), std::string::npos);
-    EXPECT_NE(text.find("1      passed       31.4      283.0          0"), std::string::npos)
+    EXPECT_NE(text.find("stuck s"), std::string::npos) << text;
+    EXPECT_NE(text.find("1      passed       31.4      283.0          0      0.0"),
+              std::string::npos)
         << text;
-    EXPECT_NE(text.find("2      FAILED       12.0        0.0          2  failed"),
+    EXPECT_NE(text.find("2      FAILED       12.0        0.0          2      3.2  failed"),
               std::string::npos)
         << text;
     EXPECT_TRUE(text.ends_with("1 passed, 1 failed\n")) << text;

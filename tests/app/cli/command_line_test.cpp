@@ -57,6 +57,8 @@ TEST(CommandLine, RefusesBadOptionsAndValuesWithOneLineAndExitTwo) {
         {{"scenario"}, "FILE"},
         {{"synth-sounds", "--levels", "3"}, "--levels"},
         {{"autoplay", "scenario", "a.scn"}, "scenario"},
+        {{"--sighted"}, "--sighted"},
+        {{"scenario", "a.scn", "--sighted"}, "--sighted"},
     };
     for (const Refused& c : cases) {
         std::string line;
@@ -120,7 +122,10 @@ TEST(CommandLine, GivesTheValuesOfEachCommand) {
     EXPECT_EQ(autoplay.last_level, 7);
     EXPECT_TRUE(autoplay.headless);
     EXPECT_EQ(autoplay.content, std::filesystem::path("c"));
+    EXPECT_FALSE(autoplay.sighted);
     EXPECT_EQ(line({"autoplay", "--fullscreen"}).fullscreen, true);
+    EXPECT_TRUE(line({"autoplay", "--sighted", "--headless"}).sighted);
+    EXPECT_TRUE(line({"autoplay", "--levels", "2", "--sighted", "-w"}).sighted);
 
     app::CommandLine scenario = line({"scenario", "a.scn", "--verbose", "--content", "c"});
     EXPECT_EQ(scenario.command, Command::Scenario);
