@@ -165,8 +165,7 @@ void Menus_Script_Handler::close_objective() {
     set_active(Objective, false);
 }
 
-// The coin label is not refreshed here: it shows the new total from the next creation of the
-// controller or the next purchase.
+// The coin label is not written here: its CoinCounter shows the new total from the next frame.
 void Menus_Script_Handler::WelcomeBonus() {
     GameConstants::addCoins(kWelcomeBonusCoins);
 }

@@ -1,5 +1,6 @@
 // Queries of scenario scripts: each answers text compared word for word by `expect`.
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -7,6 +8,7 @@
 #include "app/scenario/scenario_refs.hpp"
 #include "app/scenario/scenario_runner.hpp"
 #include "app/scenario/value_text.hpp"
+#include "core/coin_counter.hpp"
 #include "engine/audio.hpp"
 #include "engine/coin_flight.hpp"
 #include "engine/device_headless.hpp"
@@ -56,7 +58,8 @@ const std::map<std::string, size_t, std::less<>> kArity = {
     {"gear", 1},
 
     {"picture", 2},      {"object-at", 3},
-    {"model-at", 3},     {"coins-in-flight", 1}};
+    {"model-at", 3},     {"coins-in-flight", 1},
+    {"coin-counters", 1}};
 
 // Queries of the language whose game parts are not built yet.
 const std::vector<std::string> kNotYet = {};
@@ -109,6 +112,47 @@ AudioSource* music_source() {
             }
     });
     return found;
+}
+
+// The labels that show the coin total: those with a CoinCounter, and those the menu's
+// controllers fill with it themselves (the menu's `Coins`, the showroom's `TextTotalCoins`).
+// Each once, in hierarchy order.
+std::vector<Object*> coin_labels() {
+    static const std::pair<const char*, const char*> kFilledBy[] = {
+        {"Menus_Script_Handler", "Coins"}, {"SelectorManager", "TextTotalCoins"}};
+    std::vector<const Object*> named;
+    for (auto [type, field] : kFilledBy) {
+        const TypeInfo* t = TypeRegistry::instance().find(type);
+        const FieldInfo* f = t ? t->field(field) : nullptr;
+        if (!f) continue;
+        runtime().world().for_each_object([&](Object& o) {
+            if (o.destroy_pending()) return;
+            for (auto& c : o.components()) {
+                if (c->destroyed() || c->type() != t) continue;
+                Value v = f->get(*c);
+                if (!v.is<ComponentRef<Component>>()) continue;
+                if (Component* label = v.as<ComponentRef<Component>>().get())
+                    named.push_back(&label->object());
+            }
+        });
+    }
+    std::vector<Object*> out;
+    runtime().world().for_each_object([&](Object& o) {
+        if (o.destroy_pending() || !o.get_component<Text>()) return;
+        if (o.get_component<curbside::CoinCounter>() ||
+            std::find(named.begin(), named.end(), &o) != named.end())
+            out.push_back(&o);
+    });
+    return out;
+}
+
+// Whether the label is drawn: active, inside a screen canvas, and not in a dialog that waits
+// behind the shown one.
+bool drawn(const Ui& ui, const Object& o) {
+    if (!o.active_in_hierarchy() || !ui.rect_of(o)) return false;
+    for (const Object* a = &o; a; a = a->parent())
+        if (ui.waiting_dialog(*a)) return false;
+    return true;
 }
 
 }  // namespace
@@ -208,6 +252,12 @@ std::string Runner::query(Words words) {
     if (q == "coins-in-flight") {
         CoinFlight* f = first_active<CoinFlight>();
         return std::to_string(f ? f->positions(rt.ui()).size() : 0);
+    }
+    if (q == "coin-counters") {
+        std::string s;
+        for (Object* o : coin_labels())
+            if (drawn(rt.ui(), *o)) s += (s.empty() ? "" : " | ") + o->get_component<Text>()->text;
+        return s.empty() ? "none" : s;
     }
     if (q == "focus") {
         Button* b = rt.ui().focused();

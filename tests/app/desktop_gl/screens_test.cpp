@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -80,11 +81,11 @@ class Screens : public ::testing::Test {
         shots = choose_shot_dir();
         fs::create_directories(shot_dir());
         setenv("CURBSIDE_SHOT_DIR", shot_dir().c_str(), 1);
-        for (const char* script : {"menu_screens", "level_in_play"})
+        for (const char* script : {"menu_screens", "level_in_play", "coin_counters"})
             exit_codes[script] = run_scenario(scripts() / (std::string(script) + ".scn"),
                                               shot_dir() / (std::string(script) + ".out"));
-        for (const char* shot :
-             {"menu", "vehicle_browser", "driver_carousel", "level_objective", "level_in_play"})
+        for (const char* shot : {"menu", "vehicle_browser", "driver_carousel", "level_objective",
+                                 "level_in_play", "coins_menu", "coins_shop", "coins_showroom"})
             if (fs::exists(shot_dir() / (std::string(shot) + ".png")))
                 pictures[shot] = png_test::read(shot_dir() / (std::string(shot) + ".png"));
     }
@@ -232,6 +233,61 @@ TEST_F(Screens, LevelInPlayCentresTheCityOnThePlayersVehicle) {
     const Picture& pic = picture("level_in_play");
     if (pic.width != 1920) return;
     EXPECT_GT(count_pixels(pic, {860, 40, 200, 80}, white), 100) << "the countdown";
+}
+
+// The rectangles a script printed (`print rect`: "= x y w h", y up from the bottom), in order,
+// as picture rectangles (y down).
+std::vector<Rect> printed_rects(const fs::path& output, int picture_height) {
+    std::vector<Rect> out;
+    std::ifstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        Rect r{};
+        char extra = 0;
+        if (std::sscanf(line.c_str(), "= %d %d %d %d %c", &r.x, &r.y, &r.w, &r.h, &extra) == 4) {
+            r.y = picture_height - (r.y + r.h);
+            out.push_back(r);
+        }
+    }
+    return out;
+}
+
+// The coin counter's digits: its text colour (1, 0.85, 0.2), full strength.
+bool coin_ink(Pixel p) {
+    return p.r > 230 && p.g >= 205 && p.g <= 230 && p.b < 100;
+}
+
+TEST_F(Screens, CoinCounterShowsTheStoredTotalAsTheOneCoinFigure) {
+    // coin_counters.scn prints the counter's rectangle before each screenshot. The digits are
+    // about 0.8 of their height wide each, so the ink's width over its height tells "0" from
+    // "1100"; and no other coin figure stands in the top quarter of the screen.
+    struct Case {
+        const char* shot;
+        int digits;  // of the stored total the script expects on every counter
+    };
+    const Case cases[] = {{"coins_menu", 4}, {"coins_shop", 4}, {"coins_showroom", 4}};
+    const std::vector<Rect> rects = printed_rects(shot_dir() / "coin_counters.out", 1080);
+    ASSERT_EQ(rects.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Picture& pic = picture(cases[i].shot);
+        if (pic.width != 1920) continue;
+        const Rect r = rects[i];
+        int x0 = pic.width, x1 = -1, y0 = pic.height, y1 = -1, outside = 0;
+        for (int y = 0; y < pic.height / 4; ++y)
+            for (int x = 0; x < pic.width; ++x) {
+                if (!coin_ink(pic.at(x, y))) continue;
+                if (x < r.x || x >= r.x + r.w || y < r.y || y >= r.y + r.h) {
+                    ++outside;
+                    continue;
+                }
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        ASSERT_GE(x1, x0) << cases[i].shot << ": no digits in the counter";
+        const float ratio = static_cast<float>(x1 - x0 + 1) / static_cast<float>(y1 - y0 + 1);
+        EXPECT_GT(ratio, 0.6f * cases[i].digits) << cases[i].shot << ": too few digits";
+        EXPECT_LT(ratio, 1.0f * cases[i].digits) << cases[i].shot << ": too many digits";
+        EXPECT_EQ(outside, 0) << cases[i].shot << ": a second coin figure";
+    }
 }
 
 // A screenshot that cannot be taken stops the script with an error, and leaves no file.
