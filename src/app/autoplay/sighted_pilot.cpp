@@ -7,14 +7,14 @@
 // back out of a wedge.
 // How: the arrow's turn is a heading error, turned into a wanted turn rate and then into a
 // steering input through the controller's full-lock turn rate. The target speed is the least of
-// the cruise speed, a speed falling from it to a walking pace as the arrow swings to a right
-// angle, and the speed from which the distance shown is enough to stop braking comfortably.
-// An arrow behind the car turns it round at a walking pace, or, when the target is only a few
-// metres back, reverses to it. With the parking indicator up, or the distance down to a metre,
-// the car stops and waits. A pedal held with the car under half a unit per second for a
-// moment is a wedge: the car reverses for a second or so, steered so that its nose swings
-// towards the arrow (to alternate sides when the arrow points straight into what stops it),
-// and drives on.
+// the cruise speed, a speed falling from it to a walking pace as the arrow swings 60 degrees
+// off the nose (so that a turn, and a turn round, stays tight), and the speed from which the
+// distance shown is enough to stop braking comfortably. An arrow behind the car turns it round at a
+// walking pace, or, when the target is only a few metres back, reverses to it. With the parking
+// indicator up, or the distance down to a metre, the car stops and waits. A pedal held with the car
+// under half a unit per second for a moment is a wedge: the car reverses for a second or so,
+// steered so that its nose swings towards the arrow (to alternate sides when the arrow points
+// straight into what stops it), and drives on.
 
 #include "app/autoplay/sighted_pilot.hpp"
 
@@ -77,7 +77,7 @@ Controls SightedPilot::ahead(const SightedView& view, const Handling& handling) 
     const float turn = view.arrow_turn;
     const float off = std::abs(turn);
     float target = std::min(style_.cruise_speed, handling.max_speed);
-    float swing = std::clamp((off - 10) / 80, 0.0f, 1.0f);
+    float swing = std::clamp((off - 10) / 50, 0.0f, 1.0f);  // 0 within 10 degrees, 1 past 60
     target -= (target - style_.turning_speed) * swing;
     float room = std::max(0.0f, view.distance_m - style_.arrive_within - 0.5f);
     target = std::max(1.5f, std::min(target, std::sqrt(2 * style_.comfort_brake * room)));

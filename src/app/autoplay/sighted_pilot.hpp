@@ -22,7 +22,7 @@ struct SightedView {
 
 struct SightedStyle {
     float cruise_speed = 11;     // units per second with the arrow straight ahead
-    float turning_speed = 3.5f;  // with the arrow at a right angle or more
+    float turning_speed = 3.5f;  // with the arrow 60 degrees off the nose or more
     float comfort_brake = 4;     // units/s² planned for the stop from the distance shown
     float arrive_within = 1;     // metres shown at which the car stops and waits
     float back_up_within = 12;   // metres: a target behind nearer than this is reversed to

@@ -357,26 +357,36 @@ std::pair<int, std::string> run_binary(std::vector<std::string> args) {
     return {code, text.str()};
 }
 
-TEST(AutoplayBinary, CompletesAllTenLevelsWithTimeLeftOnEachCountdown) {
-    auto [status, out] = run_binary({"autoplay", "--headless"});
-    EXPECT_EQ(status, 0) << out;
-    EXPECT_TRUE(out.ends_with("10 passed, 0 failed\n")) << out;
-    std::istringstream lines(out);
-    std::string line;
-    std::getline(lines, line);  // the heading
-    for (int level = 1; level <= 10; ++level) {
-        ASSERT_TRUE(std::getline(lines, line)) << out;
-        std::istringstream row(line);
-        int n = 0, collisions = -1;
-        std::string result;
-        double seconds = 0, left = 0;
-        row >> n >> result >> seconds >> left >> collisions;
-        EXPECT_EQ(n, level) << line;
-        EXPECT_EQ(result, "passed") << line;
-        EXPECT_GT(seconds, 10) << line;
-        EXPECT_GT(left, 0) << line;
-        EXPECT_LE(left, 300) << line;
-        EXPECT_GE(collisions, 0) << line;
+TEST(AutoplayBinary, BothDriversCompleteAllTenLevelsWithTimeLeftAndNeverStuckASecond) {
+    // The planner on the road graph, and the sighted driver who has only the HUD's arrow, its
+    // distance and the parking indicator: what it wins shows that a player can follow them,
+    // and its seconds stuck that the car comes free of what it touches.
+    for (const char* driver : {"", "--sighted"}) {
+        SCOPED_TRACE(*driver ? driver : "planner");
+        std::vector<std::string> args = {"autoplay", "--headless"};
+        if (*driver) args.push_back(driver);
+        auto [status, out] = run_binary(args);
+        EXPECT_EQ(status, 0) << out;
+        EXPECT_TRUE(out.ends_with("10 passed, 0 failed\n")) << out;
+        std::istringstream lines(out);
+        std::string line;
+        std::getline(lines, line);  // the heading
+        for (int level = 1; level <= 10; ++level) {
+            ASSERT_TRUE(std::getline(lines, line)) << out;
+            std::istringstream row(line);
+            int n = 0, collisions = -1;
+            std::string result;
+            double seconds = 0, left = 0, stuck = -1;
+            row >> n >> result >> seconds >> left >> collisions >> stuck;
+            EXPECT_EQ(n, level) << line;
+            EXPECT_EQ(result, "passed") << line;
+            EXPECT_GT(seconds, 10) << line;
+            EXPECT_GT(left, 0) << line;
+            EXPECT_LE(left, 300) << line;
+            EXPECT_GE(collisions, 0) << line;
+            EXPECT_GE(stuck, 0) << line;
+            EXPECT_LE(stuck, 1.0) << line;
+        }
     }
 }
 
