@@ -11,7 +11,8 @@
 // followed every frame. Sighted, it reads instead the HUD's arrow, its distance text and the
 // parking indicator, and the car's own speedometer and gear, and nothing else of the level.
 // Collisions are hard knocks (the speed falling faster than the brakes can make it) and touches of
-// a traffic body, each counted once however long it lasts.
+// a traffic body, each counted once however long it lasts; seconds stuck are timed from the
+// pedals of the frame just run against the speed it left (StuckMeter).
 
 #include "app/autoplay/autoplay_player.hpp"
 
