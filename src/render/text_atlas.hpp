@@ -51,7 +51,7 @@ class TextAtlas {
     // The largest size up to `pixels` at which the text, wrapped to the box's width, fits the
     // box (no word wider than it, no more lines than its height holds); at least kSmallest.
     int fitting_size(std::string_view text, int pixels, SDL_FRect box);
-    static constexpr int kSmallest = 7;
+    static constexpr int kSmallest = 12;  // window pixels: no text is drawn smaller
 
     int pages() const { return static_cast<int>(pages_.size()); }
 

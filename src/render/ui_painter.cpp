@@ -5,6 +5,7 @@
 
 #include "engine/coin_flight.hpp"
 #include "engine/ui.hpp"
+#include "engine/ui_look.hpp"
 
 namespace render {
 
@@ -44,6 +45,89 @@ void UiPainter::ring(SDL_FRect r, float t) {
     frame(r, t, {1, 1, 1, 1});
 }
 
+// A sprite's letter icon (the parking fill's P), centred on its image.
+void UiPainter::draw_sprite_icon(const engine::Image& image, SDL_FRect r, Color c) {
+    if (!image.sprite || image.sprite->icon.empty()) return;
+    const int px = static_cast<int>(std::min(r.w, r.h) * 0.6f);
+    kit_.label(image.sprite->icon, Face::Display, px, ink_on(c), r, TextAlign::Center);
+}
+
+// An icon drawn as a picture keeps the colour its image asks for, unless that is the plain
+// white of an untinted image: then the kit's dark ink.
+Color UiPainter::picture_color(Color c) {
+    if (c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) return {1, 1, 1, c.a};
+    return c;
+}
+
+void UiPainter::draw_label(const engine::Text& text, SDL_FRect r, float k) {
+    const int nominal = static_cast<int>(std::lround(static_cast<float>(text.font_size) * k));
+    const Face face = face_for(text.text, text.font_size);
+    const int px = kit_.label_size(text.text, face, nominal, r);
+    const TextAlign align = text_align_from(text.alignment);
+    Color color = ink_ ? Color{ink_->r, ink_->g, ink_->b, ink_->a * text.color.a} : text.color;
+    // Light text stands over the 3D city (the countdown over a zone's light column, a
+    // stage's title over the sky): a soft dark copy below and right of it keeps it
+    // readable on any colour. Dark text sits on its own panel and needs none.
+    if (const float lum = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
+        lum > 0.6f && color.a > 0) {
+        const float off = std::max(1.0f, static_cast<float>(px) / 14);
+        kit_.atlas(face).draw(text.text, px, {0, 0, 0, 0.55f * color.a},
+                              {r.x + off, r.y + off, r.w, r.h}, align);
+    }
+    kit_.atlas(face).draw(text.text, px, color, r, align);
+}
+
+// The label an icon goes with: the object's own text, else a child's that covers the same
+// box (a button's Label).
+static engine::Text* label_of(engine::Object& o) {
+    if (auto* t = o.get_component<engine::Text>(); t && t->enabled()) return t;
+    for (size_t i = 0; i < o.child_count(); ++i) {
+        engine::Object& c = *o.child(i);
+        if (!c.active_self()) continue;
+        auto* rect = c.get_component<engine::UiRect>();
+        const bool covers =
+            !rect || (rect->anchor_min == glm::vec2(0, 0) && rect->anchor_max == glm::vec2(1, 1) &&
+                      rect->offset_min == glm::vec2(0, 0) && rect->offset_max == glm::vec2(0, 0));
+        if (auto* t = c.get_component<engine::Text>(); t && t->enabled() && covers) return t;
+    }
+    return nullptr;
+}
+
+const engine::Text* UiPainter::draw_icon_and_label(engine::Runtime&, engine::Object& o,
+                                                   const engine::UiLook& look, SDL_FRect r,
+                                                   float k) {
+    engine::Text* text = label_of(o);
+    const Color ink = ink_ ? *ink_ : text ? text->color : Color{1, 1, 1, 1};
+    if (look.icon_place == "only" || !text || text->text.empty()) {
+        kit_.icon(look.icon, r, ink, 0.62f);
+        if (text) done_text_ = text;
+        return text;
+    }
+    const int nominal = static_cast<int>(std::lround(static_cast<float>(text->font_size) * k));
+    const Face face = face_for(text->text, text->font_size);
+    const Color color = ink_ ? Color{ink.r, ink.g, ink.b, text->color.a} : text->color;
+    if (look.icon_place == "above") {
+        const SDL_FRect top{r.x, r.y + r.h * 0.08f, r.w, r.h * 0.5f};
+        const SDL_FRect bottom{r.x, r.y + r.h * 0.58f, r.w, r.h * 0.36f};
+        kit_.icon(look.icon, top, ink, 0.9f);
+        kit_.label(text->text, face, nominal, color, bottom, TextAlign::Center);
+        done_text_ = text;
+        return text;
+    }
+    // Beside: the icon and the label centred together, the label fitted to what is left.
+    const float side = std::min(r.h * 0.6f, r.w * 0.3f);
+    const float gap = side * 0.3f;
+    const SDL_FRect room{r.x + side + gap, r.y, std::max(1.0f, r.w - side - 2 * gap), r.h};
+    const int px = kit_.label_size(text->text, face, nominal, room);
+    const float w = std::min(room.w, kit_.label_width(text->text, face, px, room.w));
+    const float x0 = r.x + (r.w - (side + gap + w)) / 2;
+    kit_.icon(look.icon, {x0, r.y + (r.h - side) / 2, side, side}, ink, 1);
+    kit_.atlas(face).draw(text->text, px, color, {x0 + side + gap, r.y, w + 2, r.h},
+                          TextAlign::Left);
+    done_text_ = text;
+    return text;
+}
+
 void UiPainter::draw(engine::Runtime& rt) {
     engine::Ui& ui = rt.ui();
     window_ = ui.screen_size();
@@ -57,6 +141,8 @@ void UiPainter::draw(engine::Runtime& rt) {
     }
     drawn_before_ = true;
     focus_ = ui.focused();
+    done_text_ = nullptr;
+    ink_.reset();
     pressed_ = ui.pressed();
 
     for (engine::Object* root : ui.screen_canvases())
@@ -119,20 +205,51 @@ void UiPainter::draw_object(engine::Runtime& rt, engine::Object& o, float scale,
     }
     const float k = scale * squeeze.k;
     const bool dim = button && !button->interactable;
+    const auto* look = o.get_component<engine::UiLook>();
+    if (look && !look->enabled()) look = nullptr;
+    // The ink of the labels inside a button's face: the style's, whatever the label's own.
+    const std::optional<Color> outer_ink = ink_;
 
     if (auto* image = o.get_component<engine::Image>(); image && image->enabled()) {
         Color c = image->sprite ? times(image->color, image->sprite->color) : image->color;
-        if (dim) c = dimmed(c);
         if (hooks_.image_color) hooks_.image_color(o, c);
-        SDL_FRect part = r;
-        if (image->filled) part.w = r.w * std::clamp(image->fill_amount, 0.0f, 1.0f);
-        // A backdrop of the whole safe area covers the window; the banners come over it.
-        if (!image->filled && squeeze.k == 1 && same(*screen_rect, safe_))
-            part = {0, 0, window_.x, window_.y};
-        fill(part, c);
-        if (image->sprite && !image->sprite->icon.empty()) {
-            int px = static_cast<int>(std::min(r.w, r.h) * 0.6f);
-            text_.draw(image->sprite->icon, px, ink_on(c), r, TextAlign::Center);
+        const bool backdrop = !image->filled && squeeze.k == 1 && same(*screen_rect, safe_);
+        const bool picture = look && !look->icon.empty() && look->icon_place == "picture";
+        if (backdrop) {
+            // A backdrop of the whole safe area covers the window; the banners come over it.
+            fill({0, 0, window_.x, window_.y}, c);
+        } else if (image->filled) {
+            SDL_FRect part = r;
+            part.w = r.w * std::clamp(image->fill_amount, 0.0f, 1.0f);
+            fill(part, dim ? dimmed(c) : c);
+            draw_sprite_icon(*image, r, c);
+        } else if (picture) {
+            // The picture in place of a block: a button's in its image's colour over a dark
+            // edge (the rating stars, lit or not), any other's as its icon's own colours.
+            if (button) {
+                kit_.icon(look->icon, {r.x, r.y + r.h * 0.04f, r.w, r.h},
+                          {0.1f, 0.08f, 0.05f, 0.5f});
+                kit_.icon(look->icon, r, {c.r, c.g, c.b, std::max(c.a, 0.55f)});
+            } else {
+                kit_.icon(look->icon, r, outer_ink ? *outer_ink : picture_color(c), 1);
+            }
+        } else if (button) {
+            // A look's style (named, or from the image's colour), else the image's own colour.
+            StyleColors colors = own_colors(dim ? dimmed(c) : c);
+            float alpha = 1;
+            if (look) {
+                const auto named = button_style_named(look->style);
+                colors = style_colors(named ? *named : button_style_for(c, button->interactable));
+                alpha = c.a;
+                ink_ = colors.ink;
+            }
+            kit_.button(r, k, colors, alpha, button == pressed_);
+        } else if (image->sprite && !image->sprite->icon.empty()) {
+            fill(r, c);  // a letter on a block: the stand-in check names these
+            draw_sprite_icon(*image, r, c);
+        } else if (c.a > 0.02f) {
+            const auto named = look ? panel_style_named(look->style) : std::nullopt;
+            kit_.panel(r, k, named ? panel_fill(*named, c.a) : c);
         }
     }
 
@@ -141,36 +258,33 @@ void UiPainter::draw_object(engine::Runtime& rt, engine::Object& o, float scale,
         float t =
             span != 0 ? std::clamp((slider->value - slider->min_value) / span, 0.0f, 1.0f) : 0.0f;
         bool off = !slider->interactable;
-        SDL_FRect track{r.x, r.y + r.h * 0.35f, r.w, r.h * 0.3f};
-        fill(track, off ? dimmed({0.15f, 0.15f, 0.15f, 0.9f}) : Color{0.15f, 0.15f, 0.15f, 0.9f});
-        fill({track.x, track.y, track.w * t, track.h},
-             off ? dimmed({0.3f, 0.75f, 1, 1}) : Color{0.3f, 0.75f, 1, 1});
-        float knob = r.h;
-        fill({r.x + r.w * t - knob / 2, r.y, knob, knob},
-             off ? dimmed({1, 1, 1, 1}) : Color{1, 1, 1, 1});
+        const float th = std::max(4.0f, r.h * 0.3f);
+        const SDL_FRect track{r.x, r.y + (r.h - th) / 2, r.w, th};
+        const Color rest{0.15f, 0.15f, 0.15f, 0.9f}, done{0.3f, 0.75f, 1, 1}, knob{1, 1, 1, 1};
+        kit_.rounded(track, th / 2, off ? dimmed(rest) : rest);
+        kit_.rounded({track.x, track.y, std::max(th, track.w * t), track.h}, th / 2,
+                     off ? dimmed(done) : done);
+        const float radius = r.h / 2;
+        kit_.circle(r.x + r.w * t, r.y + r.h / 2 + radius * 0.15f, radius, {0, 0, 0, 0.3f});
+        kit_.circle(r.x + r.w * t, r.y + r.h / 2, radius, off ? dimmed(knob) : knob);
     }
 
-    if (auto* text = o.get_component<engine::Text>(); text && text->enabled()) {
-        int px = static_cast<int>(std::lround(static_cast<float>(text->font_size) * k));
-        px = text_.fitting_size(text->text, px, r);
-        const TextAlign align = text_align_from(text->alignment);
-        // Light text stands over the 3D city (the countdown over a zone's light column, a
-        // stage's title over the sky): a soft dark copy below and right of it keeps it
-        // readable on any colour. Dark text sits on its own panel and needs none.
-        if (const float lum =
-                0.2126f * text->color.r + 0.7152f * text->color.g + 0.0722f * text->color.b;
-            lum > 0.6f && text->color.a > 0) {
-            const float off = std::max(1.0f, static_cast<float>(px) / 14);
-            text_.draw(text->text, px, {0, 0, 0, 0.55f * text->color.a},
-                       {r.x + off, r.y + off, r.w, r.h}, align);
-        }
-        text_.draw(text->text, px, text->color, r, align);
-    }
+    // The icon of a worded button or label: beside its label, above it, or in place of a
+    // label that is a single letter or sign.
+    const engine::Text* paired = nullptr;
+    if (look && !look->icon.empty() && look->icon_place != "picture")
+        paired = draw_icon_and_label(rt, o, *look, r, k);
 
+    if (auto* text = o.get_component<engine::Text>();
+        text && text->enabled() && text != paired && text != done_text_)
+        draw_label(*text, r, k);
+
+    if (hooks_.extra) hooks_.extra(o, r, k, window_h);
     if (hooks_.extra) hooks_.extra(o, r, k, window_h);
 
     for (size_t i = 0; i < o.child_count(); ++i)
         draw_object(rt, *o.child(i), scale, window_h, squeeze);
+    ink_ = outer_ink;
     if (auto* flight = o.get_component<engine::CoinFlight>(); flight && flight->enabled())
         flights_.push_back(flight);
 

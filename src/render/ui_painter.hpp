@@ -1,7 +1,7 @@
 #pragma once
 // Draws the UI widgets of the scenes.
 // Needs: the run's Ui (its screen rectangles, the same ones that hit testing uses), a Canvas
-// begun at the drawing size, a TextAtlas on it.
+// begun at the drawing size; it draws through the UI kit (ui_kit.hpp).
 // Gives: every active canvas by sort order (hierarchy order for ties), and inside one every
 // active object in hierarchy order (later on top): its Image (colour times sprite colour,
 // the sprite's icon, the filled fraction), its Slider (track, fill and handle) and its Text,
@@ -18,16 +18,19 @@
 #include <SDL.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/runtime.hpp"
 #include "engine/widgets.hpp"
 #include "render/canvas.hpp"
 #include "render/text_atlas.hpp"
+#include "render/ui_kit.hpp"
 
 namespace engine {
 class CoinFlight;
-}
+class UiLook;
+}  // namespace engine
 
 namespace render {
 
@@ -68,7 +71,8 @@ class UiPainter {
         std::function<void(engine::Object&, SDL_FRect box, float scale, float window_h)> extra;
     };
 
-    UiPainter(Canvas& canvas, TextAtlas& text) : canvas_(canvas), text_(text) {}
+    explicit UiPainter(Canvas& canvas, UiKit::LogFn log = {})
+        : canvas_(canvas), kit_(canvas, std::move(log)) {}
     void set_hooks(Hooks hooks) { hooks_ = std::move(hooks); }
     void draw(engine::Runtime& rt);
 
@@ -76,11 +80,21 @@ class UiPainter {
     void draw_object(engine::Runtime& rt, engine::Object& o, float scale, float window_h,
                      Squeeze squeeze);
     void fill(SDL_FRect r, engine::Color c);
+    void draw_sprite_icon(const engine::Image& image, SDL_FRect r, engine::Color c);
+    static engine::Color picture_color(engine::Color c);
+    void draw_label(const engine::Text& text, SDL_FRect r, float k);
+    // Draws the object's icon with its label; answers the label it drew (none drawn twice).
+    const engine::Text* draw_icon_and_label(engine::Runtime& rt, engine::Object& o,
+                                            const engine::UiLook& look, SDL_FRect r, float k);
     void ring(SDL_FRect r, float thickness);
 
     Canvas& canvas_;
-    TextAtlas& text_;
+    UiKit kit_;
     Hooks hooks_;
+    // While a button's subtree is drawn: the ink of its style, for its labels and icons.
+    std::optional<engine::Color> ink_;
+    // A label already drawn with its icon this frame, left out when its own object comes.
+    const engine::Text* done_text_ = nullptr;
     glm::vec2 window_{0, 0};
     engine::ScreenRect safe_{};
     // The dialog shown at the last frame and since when (real seconds): a new one eases in.

@@ -27,7 +27,7 @@ render::RenderSettings render_settings(int quality_level) {
 FramePainter::FramePainter(const std::filesystem::path& content_dir, LogFn log)
     : text_(canvas_, render::kDefaultFont, log),
       scene_(content_dir, log),
-      ui_(canvas_, text_),
+      ui_(canvas_, log),
       hud_(canvas_, text_),
       ads_(canvas_, text_) {
     render::UiPainter::Hooks hooks;

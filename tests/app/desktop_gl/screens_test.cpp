@@ -69,11 +69,11 @@ bool white(Pixel p) {
     return p.r > 200 && p.g > 200 && p.b > 200;
 }
 
-const Pixel kButton{255, 143, 10, 255};   // ButtonFace tinted 1, 0.75, 0.2
-const Pixel kYellow{255, 191, 51, 255};   // ButtonFace untinted
-const Pixel kPanel{242, 242, 230, 255};   // the Panel sprite
-const Pixel kBanner{240, 240, 235, 255};  // the test banner in the top slot
-const Pixel kSky{133, 182, 207, 255};     // the main menu's backdrop
+const Pixel kPrimary{255, 159, 28, 255};   // the face of a primary button, the drop-off orange
+const Pixel kSecondary{43, 76, 126, 255};  // a secondary button's deep blue
+const Pixel kPanel{242, 242, 230, 255};    // the Panel sprite
+const Pixel kBanner{240, 240, 235, 255};   // the test banner in the top slot
+const Pixel kSky{133, 182, 207, 255};      // the main menu's backdrop
 
 class Screens : public ::testing::Test {
   protected:
@@ -160,8 +160,8 @@ TEST_F(Screens, MainMenuHasItsButtonsOnTheBackdropUnderTheBanner) {
     expect_spots("menu", {
                              {"the test banner in the top slot", 960, 20, kBanner},
                              {"the backdrop", 300, 800, kSky},
-                             {"Play, off its label", 770, 495, kButton},
-                             {"Settings, off its label", 550, 700, kButton},
+                             {"Play, off its label", 770, 495, kPrimary},
+                             {"Settings, off its label", 550, 700, kSecondary},
                              {"the backdrop right of Play", 1200, 505, kSky},
                          });
     const Picture& pic = picture("menu");
@@ -173,8 +173,8 @@ TEST_F(Screens, VehicleBrowserShowsTheShownCarOnItsTurntable) {
     // What the stage camera shows of the turntable is checked by its script through the
     // object-id pass (object-at); here the widgets over it.
     expect_spots("vehicle_browser", {
-                                        {"Start", 1580, 945, kButton},
-                                        {"the next-vehicle button", 1230, 535, kButton},
+                                        {"Start", 1580, 945, kPrimary},
+                                        {"the next-vehicle button", 1230, 535, kPrimary},
                                         {"the test banner in the top slot", 960, 20, kBanner},
                                     });
 }
@@ -203,7 +203,7 @@ TEST_F(Screens, ObjectiveDialogStandsOverTheLevelWithItsText) {
     expect_spots("level_objective", {
                                         {"the panel", 400, 260, kPanel},
                                         {"the panel under the label", 960, 690, kPanel},
-                                        {"OK", 820, 730, kYellow},
+                                        {"OK", 820, 730, kPrimary},
                                     });
     // The level behind the dialog is dimmed: darker than the same spot once it is gone.
     const Picture& veiled = picture("level_objective");
@@ -228,7 +228,7 @@ TEST_F(Screens, LevelInPlayCentresTheCityOnThePlayersVehicle) {
     // The chase camera's picture (the vehicle, the streets, the blocks) is checked by
     // level_in_play.scn through the object-id pass; here the HUD over it.
     expect_spots("level_in_play", {
-                                      {"the pause button", 1800, 100, kYellow},
+                                      {"the pause button", 1800, 100, kPrimary},
                                   });
     const Picture& pic = picture("level_in_play");
     if (pic.width != 1920) return;

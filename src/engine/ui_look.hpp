@@ -1,0 +1,25 @@
+#pragma once
+// How a widget looks beyond its colours: the style its face or panel is drawn in and the
+// picture it carries. The game's logic never reads it; only the painters and the stand-in
+// check do, so a screen's objects, names and texts stay as the scripts know them.
+
+#include <string>
+
+#include "engine/component.hpp"
+
+namespace engine {
+
+class UiLook : public Component {
+  public:
+    // "primary", "secondary", "danger", "locked", "hud" for a button's face; "light",
+    // "dark" for a panel; empty: from the image's colour.
+    std::string style;
+    // One of the painter's icons by name ("play", "coin", "facebook"); empty: none.
+    std::string icon;
+    // Where the icon goes: "left" of the button's label, "above" it, "only" in place of a
+    // label that is a single letter or sign (the label stays for the scripts, unseen),
+    // "picture" as the whole image (a coin, a reward, a lock) instead of a coloured block.
+    std::string icon_place = "left";
+};
+
+}  // namespace engine
