@@ -216,8 +216,9 @@ void UiKit::coin(SDL_FRect box) {
     const float cx = box.x + box.w / 2, cy = box.y + box.h / 2, r = side / 2;
     circle(cx, cy + r * 0.08f, r, rgb(0xB86E00));  // the coin's edge, seen below it
     circle(cx, cy, r, rgb(0xF2A81D));
-    circle(cx, cy, r * 0.78f, rgb(0xFFD34D));
-    circle(cx - r * 0.22f, cy - r * 0.25f, r * 0.28f, rgb(0xFFF1B8, 0.6f));  // the shine
+    // The face and its shine stay a deeper gold than the counters' digits beside the coin.
+    circle(cx, cy, r * 0.78f, rgb(0xFFC42D));
+    circle(cx - r * 0.22f, cy - r * 0.25f, r * 0.28f, rgb(0xFFCC78, 0.8f));  // the shine
     auto g = icon_glyph("star");
     const int px = static_cast<int>(std::lround(side * 0.62f));
     if (g && px >= 4)
