@@ -107,7 +107,7 @@ class SightedYard : public ::testing::Test {
 
     // Drives along `path` for `seconds`; answers the seconds the car stood still in the zone at
     // the end, in a row, when the time was up.
-    double drive(const std::vector<glm::vec2>& path, double seconds) {
+    double drive(const std::vector<glm::vec2>& path, double seconds, double hide_after = 1e9) {
         next_ = 0;
         engine::VehicleController& vc = controller();
         app::Handling h;
@@ -119,6 +119,7 @@ class SightedYard : public ::testing::Test {
         double parked = 0;
         for (double t = 0; t < seconds; t += kFrame) {
             app::SightedView v = look(path);
+            if (t >= hide_after) v.arrow_shown = false;  // a dialog or a cut-scene
             parked = v.parking && std::abs(v.speed) < 0.01f ? parked + kFrame : 0;
             app::Controls c = pilot_.drive(v, h, kFrame);
             vc.throttle = c.throttle, vc.steer = c.steer, vc.brake = c.brake;
@@ -140,15 +141,16 @@ TEST_F(SightedYard, FollowsTheArrowIntoTheZoneAndStandsThereWithoutPushingAnythi
     struct Case {
         const char* what;
         glm::vec2 from;
-        float yaw;
+        float yaw;  // degrees from north (+z) at the start
         std::vector<glm::vec2> path;
+        float facing;  // compass degrees the car stands at in the zone
     } cases[] = {
-        {"straight up the road", {0, 0}, 0, {{0, 30}}},
-        {"round the corner to the right", {0, 0}, 0, {{0, 40}, {30, 40}}},
-        {"round the corner to the left", {0, 0}, 0, {{0, 40}, {-30, 40}}},
-        {"turned round first: the zone is far behind", {0, 20}, 180, {{0, 40}, {30, 40}}},
-        {"reversed to: the zone is just behind", {0, 20}, 0, {{0, 12}}},
-        {"across the road, then along it", {-4, 5}, 90, {{0, 40}, {30, 40}}},
+        {"straight up the road", {0, 0}, 0, {{0, 30}}, 0},
+        {"round the corner to the right", {0, 0}, 0, {{0, 40}, {30, 40}}, 90},
+        {"round the corner to the left", {0, 0}, 0, {{0, 40}, {-30, 40}}, 270},
+        {"turned round first: the zone is far behind", {0, 20}, 180, {{0, 40}, {30, 40}}, 90},
+        {"reversed to, nose still north: the zone is just behind", {0, 20}, 0, {{0, 12}}, 0},
+        {"across the road, then along it", {-4, 5}, 90, {{0, 40}, {30, 40}}, 90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,7 +163,25 @@ TEST_F(SightedYard, FollowsTheArrowIntoTheZoneAndStandsThereWithoutPushingAnythi
                                << position().x << "," << position().y;
         EXPECT_EQ(stuck_.seconds(), 0) << "pushed against a wall";
         EXPECT_EQ(pilot_.back_outs(), 0);
+        glm::vec3 f = vehicle().transform().forward();
+        float facing = glm::degrees(std::atan2(f.x, f.z));
+        EXPECT_LT(std::abs(std::remainder(facing - c.facing, 360.0f)), 30) << facing;
     }
+}
+
+TEST_F(SightedYard, StopsAndStandsWithoutSlippingIntoReverseWhileTheArrowIsHidden) {
+    // Up the road at speed, then a cut-scene hides the arrow for eight seconds: the brake
+    // held at a standstill would engage reverse and drive the car backwards.
+    drive({{0, 40}, {30, 40}}, 2.5, 2);
+    ASSERT_GT(position().y, 5) << "was on its way";
+    drive({{0, 40}, {30, 40}}, 2, 0);
+    glm::vec2 stopped = position();
+    drive({{0, 40}, {30, 40}}, 6, 0);
+    EXPECT_LT(glm::distance(position(), stopped), 0.01f);
+    EXPECT_EQ(controller().speed, 0);
+    EXPECT_FALSE(controller().reversing);
+    // And goes on when the arrow is back.
+    EXPECT_GT(drive({{0, 40}, {30, 40}}, 20), 5.0);
 }
 
 TEST_F(SightedYard, BacksOutOfAWedgeWithTheNoseSwingingTowardsTheArrow) {
