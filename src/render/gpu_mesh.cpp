@@ -1,5 +1,6 @@
 #include "render/gpu_mesh.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -156,6 +157,14 @@ ModelPrimitive unit_ring(float inner) {
         glm::vec3 ob{0.5f * std::cos(b), 0, 0.5f * std::sin(b)};
         quad(p, oa * (inner / 0.5f), ob * (inner / 0.5f), ob, oa, {0, 1, 0});
     }
+    return p;
+}
+
+ModelPrimitive unit_ring_piece(float inner, int of) {
+    ModelPrimitive p;
+    const float span = 2 * std::numbers::pi_v<float> / static_cast<float>(std::max(of, 1));
+    const glm::vec3 oa{0, 0, 0.5f}, ob{0.5f * std::sin(span), 0, 0.5f * std::cos(span)};
+    quad(p, oa * (inner / 0.5f), ob * (inner / 0.5f), ob, oa, {0, 1, 0});
     return p;
 }
 

@@ -57,5 +57,8 @@ ModelPrimitive unit_cylinder();
 ModelPrimitive unit_square();
 ModelPrimitive unit_disc();
 ModelPrimitive unit_ring(float inner);  // a flat ring of outer radius 0.5
+// One of `of` equal pieces of that ring: from compass 0 (+z) to 360 / `of` degrees clockwise
+// seen from above (towards +x); turned about +y by an angle, it starts that much further round.
+ModelPrimitive unit_ring_piece(float inner, int of);
 
 }  // namespace render

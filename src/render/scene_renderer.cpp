@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/asset.hpp"
+#include "engine/beacon.hpp"
 #include "engine/mesh_renderer.hpp"
 #include "engine/object.hpp"
 #include "engine/shape.hpp"
@@ -29,8 +31,13 @@ constexpr float kBeaconHeight = 60;             // metres: above every roof
 constexpr float kBeaconIconHeight = 8;          // metres: the icon, low on the column, in view
 constexpr float kMostSteer = glm::radians(30.0f);
 constexpr float kModelBeaconIconHeight = 8;  // metres: on a zone model's column
-constexpr float kFlatHeight = 0.4f;          // metres: a kerb's height and less casts no shadow
-constexpr float kOccluderHeight = 2.5f;      // metres: what the chase camera pulls in for
+constexpr float kOccupiedColumnFoot = 3.5f;  // metres: an occupied zone's column, above the car
+constexpr float kOccupiedColumnAlpha = 0.12f;
+constexpr float kCountBadgeHeight = 3.2f;  // metres: the seconds left, just over the car's roof
+constexpr int kRingPieces = 40;            // a parking ring fills in steps of 9 degrees
+constexpr float kRingInner = 0.36f;        // of the parking ring's outer radius 0.5
+constexpr float kFlatHeight = 0.4f;        // metres: a kerb's height and less casts no shadow
+constexpr float kOccluderHeight = 2.5f;    // metres: what the chase camera pulls in for
 
 float srgb_to_linear(float c) {
     return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
@@ -60,13 +67,15 @@ void world_bounds(const GpuMesh& mesh, const glm::mat4& m, glm::vec3& lo, glm::v
     hi = c + r;
 }
 
-// The object's zone look: an enabled Shape whose sprite carries an icon, or none.
-const engine::Shape* zone_shape(const engine::Object& o) {
-    for (const auto& c : o.components())
-        if (auto* s = dynamic_cast<const engine::Shape*>(c.get());
-            s && s->enabled() && s->sprite && !s->sprite->icon.empty())
-            return s;
-    return nullptr;
+// The object's enabled Beacon, or none.
+const engine::Beacon* beacon_of(const engine::Object& o) {
+    const auto* b = o.get_component<engine::Beacon>();
+    return b && b->enabled() ? b : nullptr;
+}
+
+// Whole seconds still to wait, counted up as a player reads a countdown: 4.2 s shows "5".
+std::string seconds_text(float left) {
+    return std::to_string(std::max(0, static_cast<int>(std::ceil(left - 1e-3f))));
 }
 
 int depth_of(const engine::Object& o) {
@@ -99,6 +108,7 @@ SceneRenderer::SceneRenderer(std::filesystem::path content_dir, LogFn log)
     square_ = std::make_unique<GpuMesh>(unit_square());
     disc_ = std::make_unique<GpuMesh>(unit_disc());
     ring_ = std::make_unique<GpuMesh>(unit_ring(0.42f));
+    ring_piece_ = std::make_unique<GpuMesh>(unit_ring_piece(kRingInner, kRingPieces));
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -186,7 +196,8 @@ GLuint SceneRenderer::texture(const engine::Texture* t) {
 void SceneRenderer::add(GpuMesh* mesh, GLuint base, GLuint detail, int pass, const Instance& i) {
     float height = 0;
     bool in_sun = false;
-    if (!visible(*mesh, i.model, height, in_sun)) return;
+    // A light column leads the player from anywhere in the city: no draw distance for it.
+    if (!visible(*mesh, i.model, height, in_sun, pass == 3)) return;
     // Road surfaces, sidewalks and markings cast no shadow worth a draw.
     if (pass == 0 && height < kFlatHeight) pass = 1;
     Batch& b = batches_[BatchKey{mesh, base ? base : white_, detail ? detail : white_, pass}];
@@ -196,7 +207,8 @@ void SceneRenderer::add(GpuMesh* mesh, GLuint base, GLuint detail, int pass, con
     ++instance_count_;
 }
 
-bool SceneRenderer::visible(const GpuMesh& mesh, const glm::mat4& m, float& height, bool& in_sun) {
+bool SceneRenderer::visible(const GpuMesh& mesh, const glm::mat4& m, float& height, bool& in_sun,
+                            bool any_distance) {
     glm::vec3 lo, hi;
     world_bounds(mesh, m, lo, hi);
     height = hi.y - lo.y;
@@ -211,7 +223,7 @@ bool SceneRenderer::visible(const GpuMesh& mesh, const glm::mat4& m, float& heig
     in_sun = shi.x >= -1 && slo.x <= 1 && shi.y >= -1 && slo.y <= 1;
     // The nearest point of the box within the draw distance.
     const glm::vec3 nearest = glm::clamp(eye_, lo, hi);
-    if (glm::distance(nearest, eye_) > draw_distance_) return false;
+    if (!any_distance && glm::distance(nearest, eye_) > draw_distance_) return false;
     for (const glm::vec4& p : planes_) {
         const glm::vec3 n(p);
         const glm::vec3 far_corner{n.x >= 0 ? hi.x : lo.x, n.y >= 0 ? hi.y : lo.y,
@@ -224,7 +236,7 @@ bool SceneRenderer::visible(const GpuMesh& mesh, const glm::mat4& m, float& heig
 
 void SceneRenderer::gather_model(const engine::Object& o, LoadedModel& m, const glm::mat4& root,
                                  glm::vec4 factor, bool replace_base, GLuint base, GLuint detail,
-                                 bool casts, bool zone, float dt) {
+                                 bool casts, int zone, float dt) {
     const uint32_t own_id = current_id_;
     uint32_t beacon_id = 0;
     const Model& model = *m.model;
@@ -247,7 +259,8 @@ void SceneRenderer::gather_model(const engine::Object& o, LoadedModel& m, const 
                            : image >= 0 ? m.images[static_cast<size_t>(image)]
                                         : 0;
         const bool blended = blend || factor.a < 0.99f;
-        if (zone && blended) {
+        if (zone == 2 && blended) return;  // a dimmed zone: no column
+        if (zone == 1 && blended) {
             // A zone's light column: seen through what stands in front, as the zone's own
             // drawn column is.
             if (!beacon_id) {
@@ -381,32 +394,9 @@ void SceneRenderer::gather_shape(const engine::Object& o, const engine::Shape& s
     Instance i;
     i.color = linear;
     i.emissive = glm::vec4(0);
-    const bool zone = s.sprite && !s.sprite->icon.empty();
-    if (zone) {
-        // A zone: its area a translucent pad, a bright ring round it and a light column
-        // above the roofs, which shows through what stands in front (drawn last, unlit).
-        const float lift = 0.06f + 0.01f * static_cast<float>(s.layer);
-        i.model = glm::translate(root, {0, lift, 0}) * glm::scale(glm::mat4(1.0f), size);
-        i.color = {linear.r, linear.g, linear.b, std::min(c.a, 0.55f)};
-        add(round ? disc_.get() : square_.get(), 0, 0, 2, i);
-        Instance ring = i;
-        ring.model = glm::translate(root, {0, lift + 0.01f, 0}) *
-                     glm::scale(glm::mat4(1.0f), glm::vec3(std::max(s.size.x, s.size.y) * 1.15f, 1,
-                                                           std::max(s.size.x, s.size.y) * 1.15f));
-        ring.color = {linear.r, linear.g, linear.b, 1};
-        ring.emissive = glm::vec4(glm::vec3(linear) * 0.6f, 0);
-        add(ring_.get(), 0, 0, 1, ring);
-        const glm::vec3 at = o.transform().position();
-        const float radius = std::clamp(std::min(s.size.x, s.size.y) * 0.2f, 0.6f, 3.0f);
-        Instance beam;
-        beam.model = glm::translate(glm::mat4(1.0f), at) *
-                     glm::scale(glm::mat4(1.0f), {radius, kBeaconHeight, radius});
-        beam.color = {linear.r, linear.g, linear.b, 0.35f};
-        beam.emissive = glm::vec4(glm::vec3(linear), 0);
-        id_infos_.push_back({&o, {}, true});
-        current_id_ = static_cast<uint32_t>(id_infos_.size());
-        add(cylinder_.get(), 0, 0, 3, beam);
-        beacons_.push_back({at + glm::vec3(0, kBeaconIconHeight, 0), c, s.sprite->icon});
+    if (const engine::Beacon* beacon = beacon_of(o);
+        beacon || (s.sprite && !s.sprite->icon.empty())) {
+        gather_zone(o, s, c, beacon);
         return;
     }
     const bool flat = s.layer <= 0 || s.height <= 0.01f;
@@ -421,6 +411,89 @@ void SceneRenderer::gather_shape(const engine::Object& o, const engine::Shape& s
     add(round ? cylinder_.get() : box_.get(), 0, 0, c.a < 0.99f ? 2 : 0, i);
 }
 
+void SceneRenderer::gather_zone(const engine::Object& o, const engine::Shape& s, glm::vec4 c,
+                                const engine::Beacon* beacon) {
+    // A zone: its area a translucent pad and a ring round it. The one the level wants now (a
+    // lit beacon) glows: a bright ring and a light column above the roofs that shows through
+    // what stands in front (drawn last, unlit), its icon on the column; the others are drawn
+    // dimmed, greyed and without either. While the player's vehicle stands inside, the
+    // column's foot rises over the car and the ring fills clockwise with the parking time from
+    // its far side, the seconds left over the car.
+    const bool dimmed = beacon && !beacon->lit;
+    const glm::vec4 own = beacon ? rgba(beacon->color) : c;
+    glm::vec4 glow = linear_from_srgb(own);
+    if (dimmed) glow = glm::vec4(glm::mix(glm::vec3(glow), glm::vec3(0.18f), 0.55f), 1);
+    const glm::vec4 linear = linear_from_srgb(c);
+    const glm::mat4 root = object_matrix(o.transform());
+    const bool round = s.kind == engine::ShapeKind::Circle;
+    const float lift = 0.06f + 0.01f * static_cast<float>(s.layer);
+    const float across = std::max(s.size.x, s.size.y) * 1.15f;
+
+    Instance pad;
+    pad.model = glm::translate(root, {0, lift, 0}) *
+                glm::scale(glm::mat4(1.0f), glm::vec3(s.size.x, 1, s.size.y));
+    pad.color = {linear.r, linear.g, linear.b, std::min(c.a, 0.55f) * (dimmed ? 0.45f : 1.0f)};
+    pad.emissive = glm::vec4(0);
+    add(round ? disc_.get() : square_.get(), 0, 0, 2, pad);
+
+    const glm::mat4 ring_at = glm::translate(root, {0, lift + 0.01f, 0}) *
+                              glm::scale(glm::mat4(1.0f), glm::vec3(across, 1, across));
+    const bool parking = beacon && (beacon->occupied || beacon->fill > 0);
+    if (!parking) {
+        Instance ring;
+        ring.model = ring_at;
+        ring.color = {glow.r, glow.g, glow.b, 1};
+        ring.emissive = dimmed ? glm::vec4(0) : glm::vec4(glm::vec3(glow) * 0.6f, 0);
+        add(ring_.get(), 0, 0, 1, ring);
+    } else {
+        // The parking ring, in pieces, each its own number in the id pass so that a picture
+        // tells how much of it shows filled. It starts at the point farthest from the eye.
+        const glm::vec3 centre = glm::vec3(ring_at[3]) + glm::vec3(0, 0.005f, 0);
+        const float world_across = glm::length(glm::vec3(ring_at[0]));
+        const glm::vec2 away(centre.x - eye_.x, centre.z - eye_.z);
+        const float start = glm::length(away) > 1e-3f ? std::atan2(away.x, away.y) : 0;
+        const int filled = static_cast<int>(
+            std::floor(std::clamp(beacon->fill, 0.0f, 1.0f) * kRingPieces + 1e-4f));
+        const float step = 2 * std::numbers::pi_v<float> / kRingPieces;
+        const uint32_t own_id = current_id_;
+        for (int k = 0; k < kRingPieces; ++k) {
+            const bool full = k < filled;
+            Instance piece;
+            // Turned about +y, a piece moves clockwise round (compass degrees grow).
+            piece.model = glm::translate(glm::mat4(1.0f), centre) *
+                          glm::rotate(glm::mat4(1.0f), start + step * static_cast<float>(k),
+                                      glm::vec3(0, 1, 0)) *
+                          glm::scale(glm::mat4(1.0f), glm::vec3(world_across, 1, world_across));
+            piece.color = full ? glm::vec4(glm::mix(glm::vec3(glow), glm::vec3(1), 0.55f), 1)
+                               : glm::vec4(0.05f, 0.06f, 0.08f, 1);
+            piece.emissive = full ? glm::vec4(glm::vec3(glow) * 0.8f, 0) : glm::vec4(0);
+            id_infos_.push_back({&o, {}, false, full ? 1 : 2});
+            current_id_ = static_cast<uint32_t>(id_infos_.size());
+            add(ring_piece_.get(), 0, 0, 1, piece);
+        }
+        current_id_ = own_id;
+    }
+
+    const glm::vec3 at = o.transform().position();
+    if (beacon && beacon->lit) {
+        const float radius = std::clamp(std::min(s.size.x, s.size.y) * 0.2f, 0.6f, 3.0f);
+        const float foot = beacon->occupied ? kOccupiedColumnFoot : 0;
+        Instance beam;
+        beam.model = glm::translate(glm::mat4(1.0f), at + glm::vec3(0, foot, 0)) *
+                     glm::scale(glm::mat4(1.0f), {radius, kBeaconHeight - foot, radius});
+        beam.color = {glow.r, glow.g, glow.b, beacon->occupied ? kOccupiedColumnAlpha : 0.35f};
+        beam.emissive = glm::vec4(glm::vec3(glow), 0);
+        id_infos_.push_back({&o, {}, true});
+        current_id_ = static_cast<uint32_t>(id_infos_.size());
+        add(cylinder_.get(), 0, 0, 3, beam);
+        if (!beacon->occupied && !beacon->icon.empty())
+            badges_.push_back({at + glm::vec3(0, kBeaconIconHeight, 0), own, beacon->icon});
+    }
+    if (beacon && beacon->occupied && beacon->seconds_left > 0)
+        badges_.push_back({at + glm::vec3(0, kCountBadgeHeight, 0), own,
+                           seconds_text(beacon->seconds_left), true});
+}
+
 void SceneRenderer::gather(const engine::World& world, const View& view,
                            const RenderSettings& settings, float dt) {
     ++frame_;
@@ -430,7 +503,7 @@ void SceneRenderer::gather(const engine::World& world, const View& view,
         b.in_sun = 0;
     }
     id_infos_.clear();
-    beacons_.clear();
+    badges_.clear();
     instance_count_ = 0;
     next_occluders_.clear();
     eye_ = view.eye;
@@ -465,15 +538,16 @@ void SceneRenderer::gather(const engine::World& world, const View& view,
                     }
                 }
                 id_infos_.back().model = mr->model;
-                const engine::Shape* zone = zone_shape(o);
+                // A zone drawn as a model: its translucent parts are the column, drawn as a
+                // beacon's while it is lit and left out while it is dimmed.
+                const engine::Beacon* beacon = beacon_of(o);
+                const int zone = !beacon ? 0 : beacon->lit ? 1 : 2;
                 gather_model(o, *lm, object_matrix(o.transform()), factor, replace, base, detail,
-                             mr->cast_shadows, zone != nullptr, dt);
-                if (zone) {
-                    glm::vec4 c = rgba(zone->color) * rgba(zone->sprite->color);
-                    beacons_.push_back(
-                        {o.transform().position() + glm::vec3(0, kModelBeaconIconHeight, 0), c,
-                         zone->sprite->icon});
-                }
+                             mr->cast_shadows, zone, dt);
+                if (zone == 1 && !beacon->icon.empty())
+                    badges_.push_back(
+                        {o.transform().position() + glm::vec3(0, kModelBeaconIconHeight, 0),
+                         rgba(beacon->color), beacon->icon});
                 drawn = true;
             }
         }

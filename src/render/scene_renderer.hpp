@@ -1,7 +1,8 @@
 #pragma once
 // The 3D pass: the world's MeshRenderer models (with their node trees, materials, steering and
 // spinning wheels, brake lights) and Shape solids, lit by a sun with a shadow map and a
-// hemisphere ambient, fogged to the horizon, over a sky gradient; zones get a light column.
+// hemisphere ambient, fogged to the horizon, over a sky gradient; the zone the level wants now
+// (a lit engine::Beacon) gets a light column and its icon, the others are drawn dimmed.
 // Needs: a current GL context for its whole life; the content folder for models and textures.
 // How: each frame gathers one instance (matrix, colour, emissive) per drawn mesh into batches
 // keyed by mesh and textures, drops instances outside the view or the draw distance, then
@@ -32,6 +33,7 @@
 #include "render/view.hpp"
 
 namespace engine {
+class Beacon;
 class Object;
 struct Texture;
 class Shape;
@@ -57,13 +59,16 @@ struct IdInfo {
     const engine::Object* object = nullptr;  // valid until the world next changes
     std::string model;                       // its MeshRenderer's file, or empty for a Shape
     bool beacon = false;                     // a zone's light column
+    int ring = 0;  // a piece of a zone's parking ring: 1 filled, 2 still to fill, 0 neither
 };
 
-// A zone's light column seen this frame, for the icon drawn over it.
-struct Beacon {
-    glm::vec3 top;
+// A badge drawn over a zone this frame: a lit beacon's icon high on its column, or the
+// seconds of parking left over an occupied zone.
+struct ZoneBadge {
+    glm::vec3 at;     // world point of its middle
     glm::vec4 color;  // sRGB
-    std::string icon;
+    std::string text;
+    bool count = false;  // the seconds left: drawn larger
 };
 
 class SceneRenderer {
@@ -97,7 +102,7 @@ class SceneRenderer {
         return n;
     }
     size_t instances() const { return instance_count_; }
-    const std::vector<Beacon>& beacons() const { return beacons_; }
+    const std::vector<ZoneBadge>& badges() const { return badges_; }
     size_t loaded_bytes() const;  // models and textures on the GPU
 
     // The last gathered frame again with each object's number for a colour, unlit and
@@ -156,14 +161,20 @@ class SceneRenderer {
     LoadedModel* model(const std::string& file, const engine::Object& o);
     GLuint texture(const engine::Texture* t);
     void add(GpuMesh* mesh, GLuint base, GLuint detail, int pass, const Instance& i);
-    // In the view and the draw distance; `height`: of its world bounds, metres.
-    bool visible(const GpuMesh& mesh, const glm::mat4& m, float& height, bool& in_sun);
+    // In the view and (unless `any_distance`) the draw distance; `height`: of its world
+    // bounds, metres.
+    bool visible(const GpuMesh& mesh, const glm::mat4& m, float& height, bool& in_sun,
+                 bool any_distance = false);
     // `factor` multiplies every primitive's colour; with `replace_base` the material's own
     // base colour and texture give way to `base` (0: none).
     void gather_model(const engine::Object& o, LoadedModel& m, const glm::mat4& root,
                       glm::vec4 factor, bool replace_base, GLuint base, GLuint detail, bool casts,
-                      bool zone, float dt);
+                      int zone, float dt);
     void gather_shape(const engine::Object& o, const engine::Shape& s);
+    // A zone's pad and ring, and a lit beacon's column and icon; `beacon` may be null (a
+    // hazard zone, drawn whole but without a column). `c`: its sRGB colour.
+    void gather_zone(const engine::Object& o, const engine::Shape& s, glm::vec4 c,
+                     const engine::Beacon* beacon);
     static void build_parts(LoadedModel& m);
     void draw_shadows(const View& view, const RenderSettings& settings);
     glm::mat4 light_projection(const View& view) const;
@@ -176,7 +187,7 @@ class SceneRenderer {
     GLuint sky_vao_ = 0, white_ = 0;
     GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
     int shadow_size_ = 0;
-    std::unique_ptr<GpuMesh> box_, cylinder_, square_, disc_, ring_;
+    std::unique_ptr<GpuMesh> box_, cylinder_, square_, disc_, ring_, ring_piece_;
     std::unordered_map<std::string, std::unique_ptr<LoadedModel>> models_;
     std::set<std::string> reported_;                         // "file|object path" already logged
     std::unordered_map<std::string, GLuint> textures_;       // file -> texture (0: failed)
@@ -190,7 +201,7 @@ class SceneRenderer {
     std::vector<IdInfo> id_infos_;
     uint32_t current_id_ = 0;
     GlProgram id_program_;
-    std::vector<Beacon> beacons_;
+    std::vector<ZoneBadge> badges_;
     std::vector<glm::mat4> node_matrices_;  // reused for every model
     std::array<glm::vec4, 6> planes_{};
     glm::mat4 light_{1.0f};                        // this frame's light_projection

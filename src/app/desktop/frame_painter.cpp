@@ -68,18 +68,22 @@ std::string FramePainter::error() const {
     return scene_.error();
 }
 
-void FramePainter::draw_beacon_icons(glm::vec2 size) {
-    const float side = std::max(18.0f, size.y * 0.05f);
-    for (const render::Beacon& b : scene_.beacons()) {
+void FramePainter::draw_zone_badges(glm::vec2 size) {
+    badges_drawn_.clear();
+    const float icon_side = std::max(18.0f, size.y * 0.05f);
+    for (const render::ZoneBadge& b : scene_.badges()) {
+        // The seconds left are read at a glance while parking: a larger badge.
+        const float side = b.count ? icon_side * 1.5f : icon_side;
         glm::vec2 p;
-        if (!view_.project(b.top, size, p)) continue;
+        if (!view_.project(b.at, size, p)) continue;
         if (p.x < -side || p.y < -side || p.x > size.x + side || p.y > size.y + side) continue;
         const engine::Color c{b.color.r, b.color.g, b.color.b, 0.95f};
         const SDL_FRect badge{p.x - side / 2, p.y - side / 2, side, side};
         canvas_.fill({badge.x - 2, badge.y - 2, badge.w + 4, badge.h + 4}, {1, 1, 1, 0.9f});
         canvas_.fill(badge, c);
-        text_.draw(b.icon, static_cast<int>(side * 0.7f), render::ink_on(c), badge,
+        text_.draw(b.text, static_cast<int>(side * 0.7f), render::ink_on(c), badge,
                    render::TextAlign::Center);
+        badges_drawn_.push_back(b.text);
     }
 }
 
@@ -91,7 +95,7 @@ void FramePainter::draw(engine::Runtime& rt, glm::ivec2 size,
     view_ = camera_.view(rt.world(), scene_, fsize, settings.draw_distance, shake);
     scene_.draw(rt.world(), view_, size, settings, dt);
     canvas_.begin(fsize);
-    draw_beacon_icons(fsize);
+    draw_zone_badges(fsize);
     ui_.draw(rt);
     ads_.draw(now);
     canvas_.flush();

@@ -1,15 +1,17 @@
 #pragma once
 // One picture of the running game, the same in the window and in a scenario's screenshot.
 // Needs: a current GL context for its whole life, TTF_Init done, the game's content folder.
-// Gives: the 3D world through the world camera (world_camera.hpp) with the zones' icons over
-// their light columns, the UI, then the simulated ads on top, drawn into the bound framebuffer
-// at the drawing size; the ads' overlay also takes the window's clicks and keys (ads()).
-// The quality settings pick the renderer's settings (render_settings).
+// Gives: the 3D world through the world camera (world_camera.hpp) with the zones' badges (the
+// wanted zone's icon on its light column, the seconds of parking left), the UI, then the simulated
+// ads on top, drawn into the bound framebuffer at the drawing size; the ads' overlay also takes the
+// window's clicks and keys (ads()). The quality settings pick the renderer's settings
+// (render_settings).
 
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -50,9 +52,11 @@ class FramePainter {
     render::Canvas& canvas() { return canvas_; }
     render::TextAtlas& text() { return text_; }
     const render::View& last_view() const { return view_; }
+    // The texts of the zone badges the last frame drew inside the picture, in drawing order.
+    const std::vector<std::string>& badges_drawn() const { return badges_drawn_; }
 
   private:
-    void draw_beacon_icons(glm::vec2 size);
+    void draw_zone_badges(glm::vec2 size);
 
     render::Canvas canvas_;
     render::TextAtlas text_;
@@ -63,6 +67,7 @@ class FramePainter {
     WorldCamera camera_;
     render::View view_;
     engine::InputDevice input_device_{};  // the player's last, for the frame being drawn
+    std::vector<std::string> badges_drawn_;
 };
 
 }  // namespace app

@@ -45,13 +45,15 @@ void read_facts(FramePainter& painter, engine::Runtime& rt, glm::ivec2 size, Pic
         f.objects.push_back({info->object ? info->object->path() : std::string(),
                              info->model.empty() ? "shape" : info->model, info->beacon});
 
-    std::set<uint32_t> beacons;
+    std::set<uint32_t> beacons, ring_pieces;
     const glm::mat4 inverse = glm::inverse(view.view_projection());
     for (int y = 0; y < size.y; ++y)
         for (int x = 0; x < size.x; ++x) {
             const uint32_t id = id_at(x, y);
             if (id) {
                 if (const auto* info = scene.id_info(id); info && info->beacon) beacons.insert(id);
+                if (const auto* info = scene.id_info(id); info && info->ring)
+                    ring_pieces.insert(id);
                 continue;
             }
             // Nothing drawn: a hole when the pixel's ray meets the ground near the eye.
@@ -67,6 +69,9 @@ void read_facts(FramePainter& painter, engine::Runtime& rt, glm::ivec2 size, Pic
     f.beacons_seen = static_cast<int>(beacons.size());
     for (uint32_t id : beacons) f.beacon_paths.push_back(f.objects[id - 1].path);
     std::sort(f.beacon_paths.begin(), f.beacon_paths.end());
+    f.ring_pieces = static_cast<int>(ring_pieces.size());
+    for (uint32_t id : ring_pieces) f.ring_filled += scene.id_info(id)->ring == 1 ? 1 : 0;
+    f.badges = painter.badges_drawn();
 
     const engine::Object* player = rt.world().find_with_tag("Player");
     if (!player) return;

@@ -30,9 +30,13 @@ struct PictureFacts {
     std::string model_at_player;            // "models/x.glb", "shape", or empty
     int beacons_seen = 0;                   // zone light columns with pixels in the picture
     std::vector<std::string> beacon_paths;  // their zones' paths, sorted
-    int holes = 0;                          // pixels below the horizon where nothing was drawn
-    int gl_errors = 0;                      // debug messages of error severity while drawing
-    float aspect_error = 0;                 // |projection's aspect / picture's aspect - 1|
+    // Pieces of zones' parking rings with pixels in the picture: all of them, and those drawn
+    // filled.
+    int ring_pieces = 0, ring_filled = 0;
+    std::vector<std::string> badges;  // texts of the zone badges drawn in it, in drawing order
+    int holes = 0;                    // pixels below the horizon where nothing was drawn
+    int gl_errors = 0;                // debug messages of error severity while drawing
+    float aspect_error = 0;           // |projection's aspect / picture's aspect - 1|
     int draw_calls = 0;
     int colours = 0;  // different colours among every 16th pixel: a blank picture has 1
     // The object-id pass: per pixel (rows top first) an index into `objects` plus one, or 0.

@@ -184,6 +184,14 @@ std::string Runner::picture_query(Words words) {
         for (const std::string& p : f.beacon_paths) all += (all.empty() ? "" : ",") + p;
         return all.empty() ? "none" : all;
     }
+    if (fact == "parking-ring")
+        return f.ring_pieces ? std::to_string(f.ring_filled) + "/" + std::to_string(f.ring_pieces)
+                             : "none";
+    if (fact == "badges") {
+        std::string all;
+        for (const std::string& b : f.badges) all += (all.empty() ? "" : ",") + b;
+        return all.empty() ? "none" : all;
+    }
     if (fact == "holes") return std::to_string(f.holes);
     if (fact == "gl-errors") return std::to_string(f.gl_errors);
     if (fact == "aspect-kept") return yes(f.aspect_error < 0.01f);
@@ -191,7 +199,7 @@ std::string Runner::picture_query(Words words) {
     if (fact == "varied") return yes(f.colours >= 50);
     error("unknown picture fact: " + fact +
           " (size, player-in-view, at-player, model-at-player, beacons-seen, holes, gl-errors, "
-          "beacons, aspect-kept, draw-calls, varied)");
+          "beacons, parking-ring, badges, aspect-kept, draw-calls, varied)");
 }
 
 size_t Runner::query_arity(Words words) const {
