@@ -28,6 +28,8 @@ namespace {
 constexpr float kCrawl = 0.5f;        // units per second under which a pushed car is stuck
 constexpr float kStandstill = 0.01f;  // units per second a zone counts as standing still
 constexpr float kBehind = 110;        // degrees off the nose past which the target is behind
+constexpr float kTurnRound = 135;     // degrees off the nose past which the car turns round
+constexpr float kTurnedRound = 95;    // and within which the reversing half of it is done
 
 float sign(float v) {
     return v < 0 ? -1.0f : 1.0f;
@@ -105,9 +107,11 @@ Controls SightedPilot::drive(const SightedView& view, const Handling& handling, 
     // back in reverse) and the car not moving.
     crawling_ = pedal_ != 0 && std::abs(view.speed) < kCrawl ? crawling_ + dt : 0;
     forward_for_ = std::max(0.0f, forward_for_ - dt);
-    if (crawling_ > style_.stuck_after && pedal_ < 0) {
-        // Stuck backwards: drive ahead for a while, whatever the arrow says behind.
+    if (crawling_ > style_.stuck_backing_after && pedal_ < 0) {
+        // Stuck backwards (a bump behind is felt at once): drive ahead for a while, whatever
+        // the arrow says behind.
         backing_ = 0;
+        turning_round_ = false;
         forward_for_ = 1.5f;
         crawling_ = 0;
     }
@@ -118,6 +122,7 @@ Controls SightedPilot::drive(const SightedView& view, const Handling& handling, 
     if (!view.arrow_shown) {
         // 2. A dialog or a cut-scene: nothing to follow, stand and wait.
         backing_ = forward_for_ = 0;
+        turning_round_ = false;
         c = stop(view);
     } else if (crawling_ > style_.stuck_after && pedal_ > 0) {
         // 3. Stuck ahead: back out, the nose swinging towards the arrow (to the other side than
@@ -137,9 +142,21 @@ Controls SightedPilot::drive(const SightedView& view, const Handling& handling, 
         c = stop(view);
     } else if (off > kBehind && d < style_.back_up_within && forward_for_ <= 0) {
         // 5. Just passed it: reverse back to it.
+        turning_round_ = false;
         c = reverse_to(view);
+    } else if (forward_for_ <= 0 && (turning_round_ ? off > kTurnedRound : off > kTurnRound)) {
+        // 6. The way lies behind: turn round in three moves, as a long car must in a street -
+        // stop, reverse on full lock with the nose swinging towards the arrow, then on ahead.
+        if (!turning_round_) round_side_ = sign(view.arrow_turn);
+        turning_round_ = true;
+        c.steer = -round_side_;
+        if (!view.reversing)
+            c.brake = 1;  // stop, and then reverse engages
+        else if (-view.speed < 2.5f)
+            c.brake = 0.6f;
     } else {
-        // 6. Ahead where the arrow points.
+        turning_round_ = false;
+        // 7. Ahead where the arrow points.
         c = ahead(view, handling);
     }
     if (view.reversing)

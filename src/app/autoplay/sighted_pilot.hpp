@@ -21,13 +21,14 @@ struct SightedView {
 };
 
 struct SightedStyle {
-    float cruise_speed = 11;     // units per second with the arrow straight ahead
-    float turning_speed = 3.5f;  // with the arrow 60 degrees off the nose or more
-    float comfort_brake = 4;     // units/s² planned for the stop from the distance shown
-    float arrive_within = 1;     // metres shown at which the car stops and waits
-    float back_up_within = 12;   // metres: a target behind nearer than this is reversed to
-    float stuck_after = 1.2f;    // seconds of pedal at a crawl before backing out
-    float back_up_for = 1.2f;    // seconds of reversing out of a wedge
+    float cruise_speed = 11;           // units per second with the arrow straight ahead
+    float turning_speed = 3.5f;        // with the arrow 60 degrees off the nose or more
+    float comfort_brake = 4;           // units/s² planned for the stop from the distance shown
+    float arrive_within = 1;           // metres shown at which the car stops and waits
+    float back_up_within = 12;         // metres: a target behind nearer than this is reversed to
+    float stuck_after = 1.2f;          // seconds of pedal at a crawl before backing out
+    float stuck_backing_after = 0.4f;  // reversing: seconds at a crawl before going ahead
+    float back_up_for = 1.2f;          // seconds of reversing out of a wedge
 };
 
 class SightedPilot {
@@ -56,6 +57,8 @@ class SightedPilot {
     float backing_ = 0;      // seconds of backing out still to go
     float back_steer_ = 0;   // steering held while backing out
     float forward_for_ = 0;  // seconds of driving ahead whatever the arrow, after a wedge back
+    bool turning_round_ = false;  // reversing on full lock, the first moves of a turn round
+    float round_side_ = 1;        // the arrow's side when the turn round began: 1 right
     int back_outs_ = 0;
 };
 

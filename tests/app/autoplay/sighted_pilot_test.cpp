@@ -143,12 +143,19 @@ TEST_F(SightedYard, FollowsTheArrowIntoTheZoneAndStandsThereWithoutPushingAnythi
         glm::vec2 from;
         float yaw;  // degrees from north (+z) at the start
         std::vector<glm::vec2> path;
-        float facing;  // compass degrees the car stands at in the zone
+        float facing;           // compass degrees the car stands at in the zone
+        bool long_car = false;  // a long car with little lock: its tightest circle 10 units across
     } cases[] = {
         {"straight up the road", {0, 0}, 0, {{0, 30}}, 0},
         {"round the corner to the right", {0, 0}, 0, {{0, 40}, {30, 40}}, 90},
         {"round the corner to the left", {0, 0}, 0, {{0, 40}, {-30, 40}}, 270},
         {"turned round first: the zone is far behind", {0, 20}, 180, {{0, 40}, {30, 40}}, 90},
+        {"a long car turned round between walls 12 units apart",
+         {0, 20},
+         180,
+         {{0, 40}, {30, 40}},
+         90,
+         true},
         {"reversed to, nose still north: the zone is just behind", {0, 20}, 0, {{0, 12}}, 0},
         {"across the road, then along it", {-4, 5}, 90, {{0, 40}, {30, 40}}, 90},
     };
@@ -158,6 +165,10 @@ TEST_F(SightedYard, FollowsTheArrowIntoTheZoneAndStandsThereWithoutPushingAnythi
         pilot_ = app::SightedPilot();
         stuck_ = app::StuckMeter();
         place(c.from, c.yaw);
+        if (c.long_car) {
+            engine::VehicleController& vc = controller();
+            vc.wheelbase = 3.2f, vc.max_steer = 32, vc.corner_grip = 5.5f, vc.max_speed = 17;
+        }
         double parked = drive(c.path, 30);
         EXPECT_GT(parked, 5.0) << "stood still in the zone long enough for it to count, at "
                                << position().x << "," << position().y;
