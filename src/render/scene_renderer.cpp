@@ -487,10 +487,10 @@ void SceneRenderer::gather_zone(const engine::Object& o, const engine::Shape& s,
         current_id_ = static_cast<uint32_t>(id_infos_.size());
         add(cylinder_.get(), 0, 0, 3, beam);
         if (!beacon->occupied && !beacon->icon.empty())
-            badges_.push_back({at + glm::vec3(0, kBeaconIconHeight, 0), own, beacon->icon});
+            badges_.push_back({at + glm::vec3(0, kBeaconIconHeight, 0), at, own, beacon->icon});
     }
     if (beacon && beacon->occupied && beacon->seconds_left > 0)
-        badges_.push_back({at + glm::vec3(0, kCountBadgeHeight, 0), own,
+        badges_.push_back({at + glm::vec3(0, kCountBadgeHeight, 0), at, own,
                            seconds_text(beacon->seconds_left), true});
 }
 
@@ -547,7 +547,7 @@ void SceneRenderer::gather(const engine::World& world, const View& view,
                 if (zone == 1 && !beacon->icon.empty())
                     badges_.push_back(
                         {o.transform().position() + glm::vec3(0, kModelBeaconIconHeight, 0),
-                         rgba(beacon->color), beacon->icon});
+                         o.transform().position(), rgba(beacon->color), beacon->icon});
                 drawn = true;
             }
         }

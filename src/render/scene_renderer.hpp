@@ -66,6 +66,7 @@ struct IdInfo {
 // seconds of parking left over an occupied zone.
 struct ZoneBadge {
     glm::vec3 at;     // world point of its middle
+    glm::vec3 foot;   // the zone's centre on the ground, below it
     glm::vec4 color;  // sRGB
     std::string text;
     bool count = false;  // the seconds left: drawn larger

@@ -5,12 +5,28 @@
 
 #include "engine/object.hpp"
 #include "engine/runtime.hpp"
+#include "engine/ui.hpp"
 #include "platform/hud_guide.hpp"
 #include "platform/pointer_drive.hpp"
 #include "platform/touch_controls.hpp"
 #include "platform/vehicle_controller.hpp"
 
 namespace app {
+
+namespace {
+
+constexpr float kHudTopRow = 160;  // reference pixels: the countdown and the arrow, from the top
+
+// Pixels from the window's top down to the bottom of the HUD's top row, below the top of the
+// UI's safe area (a banner above it pushes the row down).
+float hud_top_row(const engine::Ui& ui, float window_h) {
+    for (const engine::Object* c : ui.screen_canvases())
+        if (auto area = ui.rect_of(*c))
+            return window_h - (area->y + area->h) + kHudTopRow * ui.scale_of(*c);
+    return 0;
+}
+
+}  // namespace
 
 render::RenderSettings render_settings(int quality_level) {
     // Lowest to highest: no shadows and a short view for a weak machine, up to a fine shadow
@@ -68,14 +84,18 @@ std::string FramePainter::error() const {
     return scene_.error();
 }
 
-void FramePainter::draw_zone_badges(glm::vec2 size) {
+void FramePainter::draw_zone_badges(glm::vec2 size, float top_row) {
     badges_drawn_.clear();
     const float icon_side = std::max(18.0f, size.y * 0.05f);
     for (const render::ZoneBadge& b : scene_.badges()) {
         // The seconds left are read at a glance while parking: a larger badge.
         const float side = b.count ? icon_side * 1.5f : icon_side;
-        glm::vec2 p;
+        glm::vec2 p, foot;
         if (!view_.project(b.at, size, p)) continue;
+        // Up in the HUD's top row (the countdown, the arrow) a badge would not be read: a far
+        // zone's slides down its column to below the row, never below the zone's foot.
+        const float row = top_row + side / 2;
+        if (p.y < row && view_.project(b.foot, size, foot)) p.y = std::min(row, foot.y);
         if (p.x < -side || p.y < -side || p.x > size.x + side || p.y > size.y + side) continue;
         const engine::Color c{b.color.r, b.color.g, b.color.b, 0.95f};
         const SDL_FRect badge{p.x - side / 2, p.y - side / 2, side, side};
@@ -95,7 +115,7 @@ void FramePainter::draw(engine::Runtime& rt, glm::ivec2 size,
     view_ = camera_.view(rt.world(), scene_, fsize, settings.draw_distance, shake);
     scene_.draw(rt.world(), view_, size, settings, dt);
     canvas_.begin(fsize);
-    draw_zone_badges(fsize);
+    draw_zone_badges(fsize, hud_top_row(rt.ui(), fsize.y));
     ui_.draw(rt);
     ads_.draw(now);
     canvas_.flush();

@@ -56,7 +56,8 @@ class FramePainter {
     const std::vector<std::string>& badges_drawn() const { return badges_drawn_; }
 
   private:
-    void draw_zone_badges(glm::vec2 size);
+    // `top_row`: pixels from the top that the HUD's top row takes, kept clear of badges.
+    void draw_zone_badges(glm::vec2 size, float top_row);
 
     render::Canvas canvas_;
     render::TextAtlas text_;
