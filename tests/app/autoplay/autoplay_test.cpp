@@ -346,6 +346,31 @@ TEST(Autoplay, ALevelThatIsNotCompletedEndsTheRunAsFailed) {
     std::filesystem::remove_all(content);
 }
 
+TEST(Autoplay, TheSightedDriverHasOnlyTheArrowToGoBy) {
+    // The shipped city with a roads file the game cannot read: the HUD's arrow then points
+    // straight at the zone, through the blocks between. The sighted driver needs no roads of
+    // its own, so it plays; but led into the buildings it pushes against them and loses level 1,
+    // where the arrow along the roads wins it.
+    std::filesystem::path content = testing::TempDir() + "autoplay_straight_arrow";
+    std::filesystem::remove_all(content);
+    std::filesystem::copy(CURBSIDE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    std::ofstream(content / "roads.json", std::ios::trunc) << "not a road graph";
+    app::AutoplayOptions options;
+    options.sighted = true;
+    options.first_level = options.last_level = 1;
+    for (auto [folder, wins] : {std::pair{content, false}, {CURBSIDE_CONTENT_DIR, true}}) {
+        options.content_dir = folder;
+        app::AutoplayRun run = app::run_autoplay(options);
+        ASSERT_EQ(run.levels.size(), 1u) << folder;
+        EXPECT_EQ(run.levels[0].passed, wins) << folder;
+        if (wins)
+            EXPECT_EQ(run.levels[0].stuck, 0) << folder;
+        else
+            EXPECT_GT(run.levels[0].stuck, 10) << folder << ": pushed the buildings";
+    }
+    std::filesystem::remove_all(content);
+}
+
 // Runs the game's binary; answers its exit status and what it printed.
 std::pair<int, std::string> run_binary(std::vector<std::string> args) {
     std::string out_file = testing::TempDir() + "autoplay_out.txt";
