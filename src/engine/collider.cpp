@@ -34,6 +34,7 @@ template <class T>
 void Collider::describe_common(TypeBuilder<T>& t) {
     t.field("is_trigger", static_cast<bool T::*>(&Collider::is_trigger));
     t.field("center", static_cast<glm::vec2 T::*>(&Collider::center));
+    t.field("friction", static_cast<float T::*>(&Collider::friction));
 }
 
 void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {

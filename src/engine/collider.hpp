@@ -25,6 +25,9 @@ class Collider : public Component {
 
     bool is_trigger = false;
     glm::vec2 center{0, 0};  // local x, z of the shape's centre, before the object's scale
+    // Of its surface, as Box2D's: two touching surfaces rub with the geometric mean of theirs,
+    // so a collider of 0 slides freely along anything it touches.
+    float friction = 0.3f;
 
     // The centre of the shape in world space (y of the object).
     glm::vec3 world_center() const;

@@ -3,7 +3,8 @@
 // themselves), and their objects' transforms, which game code may change between steps.
 // Gives: one Box2D body per Rigidbody (its colliders, on its object and on descendants without
 // a nearer Rigidbody, are its fixtures) and one static body per collider without a Rigidbody;
-// poses written back to the transforms after each step; trigger callbacks after each step.
+// poses written back to the transforms after each step, with each body's solid contacts;
+// trigger callbacks after each step.
 // How: before each step, every record whose transform's version moved since it last looked
 // compares its object's world pose (and the body's velocity and settings) with what it last
 // saw and moves Box2D only where code changed them; a collider whose transform, fields and
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -84,6 +86,7 @@ struct FixtureShape {
     b2Vec2 offset{0, 0};  // centre in the body's frame
     float angle = 0;      // box angle in the body's frame
     bool trigger = false;
+    float friction = 0;
     // The same fixture to within rounding. The offset and angle are worked out in the body's
     // frame from world poses, so a collider riding still on its moving object comes out a few
     // tenths of a micrometre different at every step; within kSameShape of what was built, the
@@ -92,8 +95,9 @@ struct FixtureShape {
     bool same_as(const FixtureShape& o) const {
         auto near = [](float a, float b) { return std::abs(a - b) <= kSameShape; };
         auto near2 = [&](b2Vec2 a, b2Vec2 b) { return near(a.x, b.x) && near(a.y, b.y); };
-        return circle == o.circle && trigger == o.trigger && near2(half, o.half) &&
-               near(radius, o.radius) && near2(offset, o.offset) && near(angle, o.angle);
+        return circle == o.circle && trigger == o.trigger && friction == o.friction &&
+               near2(half, o.half) && near(radius, o.radius) && near2(offset, o.offset) &&
+               near(angle, o.angle);
     }
 };
 
@@ -136,6 +140,7 @@ struct PhysicsWorld::Impl {
         glm::vec2 center{0, 0};
         glm::vec2 size{0, 0};
         float radius = 0;
+        float friction = 0;
         bool operator==(const ColliderInputs&) const = default;
     };
     struct ColliderRecord {
@@ -165,6 +170,7 @@ struct PhysicsWorld::Impl {
             ColliderInputs in;
             in.trigger = collider->is_trigger;
             in.center = collider->center;
+            in.friction = collider->friction;
             if (box) in.size = box->size;
             if (circle) in.radius = circle->radius;
             return in;
@@ -281,6 +287,7 @@ struct PhysicsWorld::Impl {
         const Collider& c = *r.collider;
         FixtureShape s;
         s.trigger = c.is_trigger;
+        s.friction = std::max(0.0f, c.friction);
         const Transform& t = c.transform();
         glm::vec3 scale = glm::abs(t.lossy_scale());
         b2Rot body_rot(frame_angle);
@@ -311,7 +318,7 @@ struct PhysicsWorld::Impl {
             def.shape = &box;
         }
         def.density = 1;
-        def.friction = 0.3f;
+        def.friction = r.shape.friction;
         def.isSensor = r.shape.trigger;
         def.userData.pointer = reinterpret_cast<uintptr_t>(r.collider);
         r.fixture = body->CreateFixture(&def);
@@ -433,6 +440,28 @@ struct PhysicsWorld::Impl {
         rb.angular_velocity_ = {0, -r.body->GetAngularVelocity(), 0};
         r.seen_velocity = rb.velocity_;
         r.seen_angular = rb.angular_velocity_;
+        read_contacts(r);
+    }
+
+    // The solid contacts touching the body after the step, each as its manifold's normal turned
+    // to point at this body and the middle of its points.
+    static void read_contacts(BodyRecord& r) {
+        std::vector<BodyContact>& out = r.rb->contacts_;
+        out.clear();
+        for (b2ContactEdge* e = r.body->GetContactList(); e; e = e->next) {
+            b2Contact* c = e->contact;
+            if (!c->IsTouching() || !c->IsEnabled() || c->GetFixtureA()->IsSensor() ||
+                c->GetFixtureB()->IsSensor())
+                continue;
+            const int points = c->GetManifold()->pointCount;
+            if (points == 0) continue;
+            b2WorldManifold m;
+            c->GetWorldManifold(&m);
+            b2Vec2 n = c->GetFixtureA()->GetBody() == r.body ? -m.normal : m.normal;
+            b2Vec2 at = m.points[0];
+            if (points > 1) at = 0.5f * (m.points[0] + m.points[1]);
+            out.push_back({glm::vec3(n.x, 0, n.y), glm::vec3(at.x, 0, at.y)});
+        }
     }
 };
 
@@ -508,6 +537,7 @@ void PhysicsWorld::remove(Rigidbody& rb) {
         }
     m.world.DestroyBody(r->body);
     m.triggers.fixtures_changed();
+    rb.contacts_.clear();
     m.bodies.erase(rb.stable_id());
     ++m.bodies_epoch;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -20,6 +21,13 @@ template <class T>
 class TypeBuilder;
 
 enum class BodyType { Dynamic, Kinematic, Static };
+
+// A solid shape the body touches: `normal` (unit, on the ground plane) points from the other
+// shape towards this body, `point` is the middle of where they touch, in world units.
+struct BodyContact {
+    glm::vec3 normal{0, 0, 0};
+    glm::vec3 point{0, 0, 0};
+};
 
 class Rigidbody : public Component {
   public:
@@ -47,6 +55,10 @@ class Rigidbody : public Component {
     void release_velocity() { held_.reset(); }
     bool velocity_held() const { return held_.has_value(); }
 
+    // The solid contacts (no trigger volumes) touching the body after the last physics step;
+    // empty before its first step.
+    const std::vector<BodyContact>& contacts() const { return contacts_; }
+
     void onEnable() override;
     void onDisable() override;
 
@@ -61,6 +73,7 @@ class Rigidbody : public Component {
     std::optional<glm::vec3> held_;
     std::optional<glm::vec3> move_to_;
     std::optional<glm::quat> rotate_to_;
+    std::vector<BodyContact> contacts_;
     uint64_t stable_id_;
 };
 

@@ -11,8 +11,15 @@
 // changes only at a standstill: to reverse after the brake has been held there a moment, back
 // to drive as soon as the throttle is pressed. The sideways part decays by `grip`. The turn
 // rate comes from the steering model at the forward speed. Contacts from the physics bridge
-// change the velocity the next step starts from (a wall stops the car), but not its turn: the
-// controller sets the angular velocity every step, so a knock does not spin the car.
+// change the velocity the next step starts from (a wall takes away the part of the motion
+// into it), but not its turn: the controller sets the angular velocity every step, so a knock
+// does not spin the car. While the pull drives the car into a contact (the bridge's contacts
+// of the body), the sideways part is kept rather than decayed (the wall turned the drive
+// into it: the car slides along the wall, at most at top speed), and the steering turns the
+// car as if rolling at scrub_speed, pivoting on the axle away from the wall (the end against
+// it swings along it), so that Up and a steer away get it off any wall or corner. Without
+// that, the grip undid each step the slide the wall made and the turn fell to nothing with
+// the speed the wall took: a car nosed into a wall stuck there until it reversed out.
 
 #include "platform/vehicle_controller.hpp"
 
@@ -34,6 +41,9 @@ namespace {
 constexpr float kStill = 0.05f;  // units per second under which a coasting vehicle stops
 constexpr float kTwoPi = 6.2831853f;
 constexpr float kPadDeadZone = 0.08f;  // of a pad axis's travel
+// The cosine of the angle between the drive and a contact's normal past which the car pushes
+// into it (about 84 degrees: a wall the car runs along does not count).
+constexpr float kAgainst = 0.1f;
 
 float toward_zero(float v, float by) {
     return v > 0 ? std::max(0.0f, v - by) : std::min(0.0f, v + by);
@@ -127,14 +137,41 @@ void VehicleController::fixedUpdate() {
     braking = hold > 0 || (stop > 0 && !reversing);
     engine_load = along < top ? pull : 0.3f * pull;
 
-    sideways *= std::max(0.0f, 1 - grip * dt);
+    // Driven against something solid (a contact's normal stands against the way the gear
+    // drives), the tyres scrub. The sideways slide the contact turned the drive into is kept,
+    // so that the car runs along a wall rather than stopping dead on it; the steering turns the
+    // car as if it rolled at scrub_speed, on the axle away from the wall (the end against the
+    // wall swings along it), so that a car nosed into a wall turns off it.
+    bool pushing = false;
+    if (pull > 0)
+        for (const BodyContact& contact : rb->contacts())
+            if (glm::dot(contact.normal, forward) * dir < -kAgainst) pushing = true;
+    pressed = pushing;
+
+    float s = std::clamp(steer, -1.0f, 1.0f);
+    SteeringModel model = steering();
+    float turning = pushing ? dir * std::max(std::abs(ahead), scrub_speed) : ahead;
+    float yaw_rate = model.full_lock_yaw_rate(turning) * s;
+    if (pushing) {
+        glm::vec3 swing = glm::cross(glm::vec3(0, yaw_rate, 0), forward * (dir * wheelbase / 2));
+        float need = glm::length(swing);
+        if (need > 1e-4f) {
+            glm::vec3 way = swing / need;
+            float has = glm::dot(sideways, way);
+            if (has < need) sideways += way * (need - has);
+        }
+        // The slide along a wall is the drive turned aside: never faster than top speed.
+        float room = std::sqrt(std::max(0.0f, top * top - ahead * ahead));
+        float sliding = glm::length(sideways);
+        if (sliding > room) sideways *= room / sliding;
+    } else {
+        sideways *= std::max(0.0f, 1 - grip * dt);
+    }
     if (glm::length(sideways) < kStill) sideways = {0, 0, 0};
     slide = glm::length(sideways);
 
-    float s = std::clamp(steer, -1.0f, 1.0f);
     rb->set_velocity(forward * ahead + sideways);
-    SteeringModel model = steering();
-    rb->set_angular_velocity({0, model.full_lock_yaw_rate(ahead) * s, 0});
+    rb->set_angular_velocity({0, yaw_rate, 0});
     speed = ahead;
     steer_angle = model.full_lock_angle(ahead) * s;
     if (wheel_radius > 0)
@@ -156,11 +193,13 @@ static const Register<VehicleController> registration("VehicleController", [](au
     t.field("max_steer", &VehicleController::max_steer);
     t.field("corner_grip", &VehicleController::corner_grip);
     t.field("reverse_delay", &VehicleController::reverse_delay);
+    t.field("scrub_speed", &VehicleController::scrub_speed);
     t.field("speed", &VehicleController::speed);
     t.field("reversing", &VehicleController::reversing);
     t.field("braking", &VehicleController::braking);
     t.field("steer_angle", &VehicleController::steer_angle);
     t.field("slide", &VehicleController::slide);
+    t.field("pressed", &VehicleController::pressed);
 });
 
 }  // namespace engine

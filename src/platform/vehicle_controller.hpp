@@ -34,7 +34,10 @@ class VehicleController : public Component {
     float max_steer = 48;           // degrees of the front wheels at full lock, at a crawl
     float corner_grip = 7;          // units/s² of sideways acceleration the tyres hold
     float reverse_delay = 0.3f;     // seconds of brake at a standstill before reverse engages
-    float wheel_radius = 0.33f;     // units, for the wheels' spin
+    // Units/s: driven into a wall (or anything solid), the car turns at least as fast as when
+    // rolling at this speed, though the wall holds it still.
+    float scrub_speed = 4;
+    float wheel_radius = 0.33f;  // units, for the wheels' spin
 
     // Run-time state after the last fixed step, for the HUD, the lights, the wheels and the
     // engine sound.
@@ -44,6 +47,7 @@ class VehicleController : public Component {
     float steer_angle = 0;   // degrees of the front wheels, positive right
     float wheel_spin = 0;    // radians the wheels have turned, wrapped to one turn
     float slide = 0;         // units/s of sideways slip (the tyres squeal above about 2)
+    bool pressed = false;    // the pull drives the car into something solid
     float engine_load = 0;   // 0..1: the throttle that is pulling the car
 
     SteeringModel steering() const { return {wheelbase, max_steer, corner_grip}; }

@@ -320,6 +320,55 @@ TEST_F(Physics, SolidBodiesCollideWithStaticScenery) {
 }
 
 // A volume stays out of the solid world and a solid stays in it, whichever it was made first.
+TEST_F(Physics, ABodyKnowsTheSolidsItTouchesAndNotTheVolumes) {
+    box("Wall", 3, 0, std::nullopt);
+    zone("Zone", 2, 0);
+    Object& car = box("Car", 0, 0);
+    auto& rb = *car.get_component<Rigidbody>();
+    EXPECT_THAT(rb.contacts(), IsEmpty());
+    rb.set_velocity({5, 0, 0});
+    steps(50);
+    // Square against the wall's face at x = 2.5: one contact, its normal from the wall to the
+    // car, in the middle of the touching faces.
+    ASSERT_EQ(rb.contacts().size(), 1u);
+    const BodyContact& touch = rb.contacts()[0];
+    EXPECT_NEAR(touch.normal.x, -1, 1e-3);
+    EXPECT_NEAR(touch.normal.z, 0, 1e-3);
+    EXPECT_NEAR(touch.point.x, 2.5f, 0.05f);
+    EXPECT_NEAR(touch.point.z, 0, 1e-3);
+    move_to(car, -3, 0);
+    rb.set_velocity({0, 0, 0});
+    steps(1);
+    EXPECT_THAT(rb.contacts(), IsEmpty());
+}
+
+// A body pressed against a long wall at 20 units/s² while sliding along it at 5 units/s: the
+// friction of the two surfaces (their geometric mean) is what slows the slide.
+TEST_F(Physics, FrictionOfTheTouchingSurfacesSlowsASlideAlongAWall) {
+    struct Case {
+        float car_friction;
+        float lowest, highest;  // of the slide's speed after half a second
+    };
+    for (Case k : {Case{0, 4.95f, 5.05f}, Case{0.3f, 1.5f, 2.5f}}) {
+        SCOPED_TRACE(k.car_friction);
+        Object& wall = place("Wall", {0, 0, 2});
+        wall.add_component<BoxCollider>().size = {80, 1};
+        Object& car = box("Car", 0, 1.0f);
+        car.get_component<BoxCollider>()->friction = k.car_friction;
+        auto& rb = *car.get_component<Rigidbody>();
+        rb.set_velocity({5, 0, 0});
+        for (int i = 0; i < 25; ++i) {
+            rb.add_force({0, 0, 20 * rb.mass});
+            steps(1);
+        }
+        EXPECT_GT(rb.velocity().x, k.lowest);
+        EXPECT_LT(rb.velocity().x, k.highest);
+        world().destroy(&wall);
+        world().destroy(&car);
+        steps(1);
+    }
+}
+
 TEST_F(Physics, AWallMadeAVolumeLetsBodiesThroughAndMadeSolidAgainStopsThem) {
     Object& wall = box("Wall", 3, 0, std::nullopt);
     Object& car = box("Car", 0, 0);
