@@ -1,5 +1,6 @@
-// The headless autoplay of all ten levels: how many times faster than real time the game runs
-// on one core (goal: at least 1500), and the process's peak memory (goal: at most 64 MB).
+// The headless autoplay of all ten levels, by the planner (sighted:0) and by the driver who goes
+// by the HUD alone (sighted:1): how many times faster than real time the game runs on one core
+// (goal: at least 1500), and the process's peak memory (goal: at most 64 MB).
 // A run that misses a goal, or a level the driver does not complete, is reported as an error.
 
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@ double peak_memory_mb() {
 void BM_AutoplayAllLevels(benchmark::State& state) {
     app::AutoplayOptions options;
     options.content_dir = CURBSIDE_CONTENT_DIR;
+    options.sighted = state.range(0) != 0;
     double game = 0, wall = 0;
     size_t passed = 0, played = 0;
     for (auto _ : state) {
@@ -40,6 +42,11 @@ void BM_AutoplayAllLevels(benchmark::State& state) {
     else if (peak > 64)
         state.SkipWithError("peak memory above 64 MB");
 }
-BENCHMARK(BM_AutoplayAllLevels)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AutoplayAllLevels)
+    ->ArgName("sighted")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
