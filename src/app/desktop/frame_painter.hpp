@@ -50,6 +50,7 @@ class FramePainter {
     WorldCamera& camera() { return camera_; }
     render::SceneRenderer& scene() { return scene_; }
     render::Canvas& canvas() { return canvas_; }
+    const HudPainter& hud() const { return hud_; }
     render::TextAtlas& text() { return text_; }
     const render::View& last_view() const { return view_; }
     // The texts of the zone badges the last frame drew inside the picture, in drawing order.

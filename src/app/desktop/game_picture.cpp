@@ -129,6 +129,9 @@ std::string save_game_picture(engine::Runtime& rt, glm::ivec2 size,
             facts->colours = static_cast<int>(seen.size());
         }
         if (facts) {
+            if (const auto& badge = painter.hud().arrow_badge())
+                facts->arrow = measure_arrow(pixels, size.x, size.y, badge->centre, badge->radius,
+                                             HudPainter::kArrowFill);
             read_facts(painter, rt, size, *facts);
             facts->gl_errors = render::GlContext::gl_errors() - errors_before;
         }

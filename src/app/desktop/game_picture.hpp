@@ -15,6 +15,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/desktop/arrow_measure.hpp"
+
 namespace engine {
 class Runtime;
 }
@@ -39,6 +41,9 @@ struct PictureFacts {
     float aspect_error = 0;           // |projection's aspect / picture's aspect - 1|
     int draw_calls = 0;
     int colours = 0;  // different colours among every 16th pixel: a blank picture has 1
+    // The HUD's way-finding arrow measured on the picture's pixels (those written to the PNG),
+    // in the badge it was drawn in; not found when no arrow was drawn.
+    ArrowMeasure arrow;
     // The object-id pass: per pixel (rows top first) an index into `objects` plus one, or 0.
     std::vector<uint32_t> ids;
     struct Drawn {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include <glm/trigonometric.hpp>
+
 #include "engine/collider.hpp"
 #include "engine/rigidbody.hpp"
 #include "engine/runtime.hpp"
@@ -60,6 +62,15 @@ Outcome place_player(float x, float z) {
     Rigidbody* rb = player_body();
     if (!rb) return kNoVehicle;
     put(rb->object(), x, z);
+    come_to_rest(*rb);
+    return std::nullopt;
+}
+
+Outcome face_player(float degrees) {
+    Rigidbody* rb = player_body();
+    if (!rb) return kNoVehicle;
+    rb->object().transform().set_rotation(
+        glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)));
     come_to_rest(*rb);
     return std::nullopt;
 }

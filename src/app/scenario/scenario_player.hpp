@@ -1,7 +1,7 @@
 #pragma once
 // What scenario scripts do to the player's vehicle and to loose objects: `player park`,
-// `player place`, `player velocity`, `player release` and `move`. The vehicle root is the
-// object of the Rigidbody on or above the active object tagged "Player". Moves change
+// `player place`, `player face`, `player velocity`, `player release` and `move`. The vehicle root
+// is the object of the Rigidbody on or above the active object tagged "Player". Moves change
 // transforms only; the physics bridge takes them up at the next step, as it does for any move
 // made by code.
 
@@ -25,6 +25,9 @@ using Outcome = std::optional<Refusal>;
 Outcome park_player(engine::Object* zone);
 // The vehicle root at world x, z (its height kept), at rest.
 Outcome place_player(float x, float z);
+// The vehicle root turned where it stands to face compass `degrees` (0 world +z, 90 world +x),
+// upright, at rest.
+Outcome face_player(float degrees);
 // Holds the root at that velocity through every physics step until release_player.
 Outcome hold_player_velocity(float vx, float vz);
 Outcome release_player();

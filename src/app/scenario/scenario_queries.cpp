@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "app/scenario/scenario_ads.hpp"
@@ -55,7 +56,7 @@ const std::map<std::string, size_t, std::less<>> kArity = {
     {"rect", 2},         {"safe-area", 1},
     {"arrow", 1},        {"arrow-points-to", 3},
     {"minimap", 1},      {"arrow-leads-to", 3},
-    {"gear", 1},
+    {"gear", 1},         {"arrow-drawn-towards", 3},
 
     {"picture", 2},      {"object-at", 3},
     {"model-at", 3},     {"coins-in-flight", 1},
@@ -163,6 +164,14 @@ std::string Runner::picture_query(Words words) {
     if (!picture_) error(words[0] + ": no screenshot taken yet");
     const app::PictureFacts& f = *picture_;
     const std::string& q = words[0];
+    auto yes = [](bool b) { return std::string(b ? "true" : "false"); };
+    if (q == "arrow-drawn-towards") {
+        auto towards = parse_float(words[1]), within = parse_float(words[2]);
+        if (!towards || !within || *within < 0) error(q + " takes compass degrees and a margin");
+        if (!f.arrow.found) return "none";
+        float off = std::fmod(std::abs(f.arrow.axis - *towards), 360.0f);
+        return yes(std::min(off, 360 - off) <= *within);
+    }
     if (q == "object-at" || q == "model-at") {
         auto x = parse_float(words[1]), y = parse_float(words[2]);
         if (!x || !y || *x < 0 || *x > 1 || *y < 0 || *y > 1)
@@ -173,7 +182,6 @@ std::string Runner::picture_query(Words words) {
         return d->beacon ? d->path + " (beacon)" : d->path;
     }
     const std::string& fact = words[1];
-    auto yes = [](bool b) { return std::string(b ? "true" : "false"); };
     if (fact == "size") return std::to_string(f.width) + "x" + std::to_string(f.height);
     if (fact == "player-in-view") return yes(f.player_in_view);
     if (fact == "at-player") return f.at_player.empty() ? "none" : f.at_player;
@@ -197,9 +205,19 @@ std::string Runner::picture_query(Words words) {
     if (fact == "aspect-kept") return yes(f.aspect_error < 0.01f);
     if (fact == "draw-calls") return std::to_string(f.draw_calls);
     if (fact == "varied") return yes(f.colours >= 50);
+    if (fact == "arrow-axis")
+        return f.arrow.found ? std::to_string(std::lround(f.arrow.axis) % 360) : "none";
+    if (fact == "arrow-length-ratio") {
+        if (!f.arrow.found) return "none";
+        char text[16];
+        std::snprintf(text, sizeof text, "%.1f", f.arrow.length_ratio);
+        return text;
+    }
+    if (fact == "arrow-reads-one-way") return f.arrow.found ? yes(f.arrow.reads_one_way()) : "none";
     error("unknown picture fact: " + fact +
           " (size, player-in-view, at-player, model-at-player, beacons-seen, holes, gl-errors, "
-          "beacons, parking-ring, badges, aspect-kept, draw-calls, varied)");
+          "beacons, parking-ring, badges, aspect-kept, draw-calls, varied, arrow-axis, "
+          "arrow-length-ratio, arrow-reads-one-way)");
 }
 
 size_t Runner::query_arity(Words words) const {
@@ -218,7 +236,8 @@ std::string Runner::query(Words words) {
         if (q == n) error("not available yet: " + q);
 
     if (q == "store") return stored_text(*store_, words[1]);
-    if (q == "picture" || q == "object-at" || q == "model-at") return picture_query(words);
+    if (q == "picture" || q == "object-at" || q == "model-at" || q == "arrow-drawn-towards")
+        return picture_query(words);
     Runtime& rt = game();
     if (q == "scene") return rt.scenes().active_name();
     if (q == "ads-requests" || q == "ads-shown" || q == "ad-on-screen" || q == "banner-on-screen") {

@@ -583,12 +583,14 @@ void Runner::player_command(const std::string& cmd, Words args) {
         outcome = park_player(resolve_ref(args[1]).as_object());
     } else if (sub == "place" && args.size() == 3) {
         outcome = place_player(number(args[1]), number(args[2]));
+    } else if (sub == "face" && args.size() == 2) {
+        outcome = face_player(number(args[1]));
     } else if (sub == "velocity" && args.size() == 3) {
         outcome = hold_player_velocity(number(args[1]), number(args[2]));
     } else if (sub == "release" && args.size() == 1) {
         outcome = release_player();
     } else {
-        error("expected player park REF, place X Z, velocity VX VZ or release");
+        error("expected player park REF, place X Z, face DEGREES, velocity VX VZ or release");
     }
     if (outcome) fail(outcome->expected, outcome->found);
 }
