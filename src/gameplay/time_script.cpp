@@ -44,8 +44,22 @@ void TimeScript::onEnable() {
     start_routine(delayedLevelFail());
 }
 
+std::string TimeScript::label_text(float remaining, bool mm_ss) {
+    if (!mm_ss) return engine::format_number(remaining);
+    // The seconds keep the sign of the remaining time.
+    return minutes_and_seconds(std::floor(remaining / 60), std::fmod(remaining, 60.0f));
+}
+
+// The label shows the time in its own format from the first frame the timer is up.
 void TimeScript::start() {
-    if (engine::Text* label = TimerText.get()) label->text = engine::format_number(TimerVal);
+    if (engine::Text* label = TimerText.get()) label->text = label_text(TimerVal, mm_ss);
+}
+
+// A time set from outside (the objective's confirmation gives 300 s back) shows at once, not
+// at the next tick.
+void TimeScript::update() {
+    if (Stop) return;
+    if (engine::Text* label = TimerText.get()) label->text = label_text(TimerVal, mm_ss);
 }
 
 engine::Routine TimeScript::TimeCounter() {
@@ -55,10 +69,8 @@ engine::Routine TimeScript::TimeCounter() {
     if (mm_ss) {
         minutes = std::floor(TimerVal / 60);
         seconds = std::fmod(TimerVal, 60.0f);  // the sign of TimerVal
-        if (!Stop && label) label->text = minutes_and_seconds(minutes, seconds);
-    } else if (!Stop && label) {
-        label->text = engine::format_number(TimerVal);
     }
+    if (!Stop && label) label->text = label_text(TimerVal, mm_ss);
     // Nothing turns it back: a label that went red stays red after the time is set to 300.
     if (TimerVal < kRedBelowSeconds && label) label->color = kRed;
     start_routine(TimeCounter());

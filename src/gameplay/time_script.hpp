@@ -3,11 +3,12 @@
 // first time starts the countdown (the controller then sets 300 s); every later confirmation
 // of the objective dialog sets the remaining time back to 300.
 //
-// Once per second of game time the remaining time drops by 1 and the label shows it, as
-// minutes and seconds ("04:59") or as plain seconds ("299"); below 30 s the label turns red
-// and stays red. A check every half second fails the level when the time is exactly 0. Both
-// routines repeat for as long as the object is active, also after a level result, so the
-// time goes on below zero ("-01:-01"). Waits count scaled game time.
+// Once per second of game time the remaining time drops by 1. The label shows the remaining
+// time from the timer's first frame and at every frame after, as minutes and seconds ("05:00",
+// "04:59") or as plain seconds ("299"), so a time set from outside shows at once; below 30 s
+// the label turns red and stays red. A check every half second fails the level when the time is
+// exactly 0. Both routines repeat for as long as the object is active, also after a level result,
+// so the time goes on below zero ("-01:-01"). Waits count scaled game time.
 
 #include <string>
 
@@ -29,7 +30,8 @@ class TimeScript : public engine::Component {
     float seconds = 0;
 
     void onEnable() override;  // starts the tick and the zero check
-    void start() override;     // the label first shows TimerVal as plain seconds
+    void start() override;     // the label shows TimerVal from the first frame
+    void update() override;    // and at every frame, unless Stop
 
     engine::Routine TimeCounter();
     engine::Routine delayedLevelFail();
@@ -37,6 +39,8 @@ class TimeScript : public engine::Component {
 
     // "04:59", "00:00", "-01:-01": each value rounded to a whole number, two digits at least.
     static std::string minutes_and_seconds(float minutes, float seconds);
+    // What the label shows for that many remaining seconds: "05:00" with mm_ss, else "300".
+    static std::string label_text(float remaining, bool mm_ss);
 };
 
 }  // namespace curbside

@@ -37,7 +37,7 @@ TEST_F(Countdown, TicksOncePerSecondFromThreeHundred) {
     seconds(2);
     controller().Ok_dailoug_pressed();
     frames(1);
-    EXPECT_EQ(label(), "300") << "before the first tick, as plain seconds";
+    EXPECT_EQ(label(), "05:00") << "before the first tick, as minutes and seconds";
     frames(3);
     EXPECT_EQ(label(), "04:59");
     EXPECT_EQ(timer().minutes, 4);
@@ -96,6 +96,18 @@ TEST_F(Countdown, OnlyExactlyZeroFailsTheLevel) {
         EXPECT_EQ(active("/Canvas/LevelFail"), c.fails) << what;
         EXPECT_EQ(controller().level_complete_or_fail_event, c.fails) << what;
     }
+}
+
+TEST_F(Countdown, ATimeSetFromOutsideShowsAtTheNextFrame) {
+    // The objective's confirmation gives 300 s back between two ticks.
+    launch();
+    play();
+    timer().TimerVal = 42;
+    frames(1);
+    EXPECT_EQ(label(), "00:42");
+    timer().mm_ss = false;
+    frames(1);
+    EXPECT_EQ(label(), "42");
 }
 
 TEST_F(Countdown, StopLeavesTheLabelAlone) {
