@@ -21,12 +21,16 @@ std::optional<Key> key_from_name(std::string_view name) {
 void Input::begin_frame() {
     down_.reset();
     up_.reset();
+    shifted_.reset();
     pointer_down_ = pointer_up_ = false;
     for (const Event& e : queued_) {
         switch (e.type) {
             case Event::KeyEvent:
                 if (e.down) last_device_ = e.from;
-                if (e.down && !held_[index(e.key)]) down_[index(e.key)] = true;
+                if (e.down && !held_[index(e.key)]) {
+                    down_[index(e.key)] = true;
+                    shifted_[index(e.key)] = held_[index(Key::Shift)];
+                }
                 if (!e.down && held_[index(e.key)]) up_[index(e.key)] = true;
                 held_[index(e.key)] = e.down;
                 break;

@@ -86,6 +86,10 @@ class Input {
     bool key_down(Key k) const { return down_[index(k)]; }  // went down this frame
     bool key_up(Key k) const { return up_[index(k)]; }      // went up this frame
     bool key_held(Key k) const { return held_[index(k)]; }
+    // Went down this frame while Shift was held at that moment: a quick Shift+Tab can press
+    // and release both keys between two frames, and Shift is no longer held when the frame
+    // begins.
+    bool key_down_shifted(Key k) const { return shifted_[index(k)]; }
     bool any_key_down() const { return down_.any(); }
     float pad_axis(PadAxis a) const { return axes_[static_cast<size_t>(a)]; }
     InputDevice last_device() const { return last_device_; }
@@ -111,7 +115,7 @@ class Input {
     };
     static size_t index(Key k) { return static_cast<size_t>(k); }
     std::vector<Event> queued_;
-    std::bitset<static_cast<size_t>(Key::Count)> down_, up_, held_;
+    std::bitset<static_cast<size_t>(Key::Count)> down_, up_, held_, shifted_;
     bool pointer_down_ = false, pointer_up_ = false, pointer_held_ = false;
     bool over_widget_ = false;
     glm::vec2 pointer_position_{0, 0};

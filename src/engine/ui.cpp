@@ -166,7 +166,11 @@ static void drag_slider(Slider& slider, const ScreenRect& rect, glm::vec2 p) {
 }
 
 bool Ui::reachable(Button& b) const {
-    if (!b.interactable || !b.is_active_and_enabled()) return false;
+    return b.interactable && in_sight(b);
+}
+
+bool Ui::in_sight(Button& b) const {
+    if (!b.is_active_and_enabled()) return false;
     auto rect = rect_of(b.object());
     if (!rect) return false;
     Object* top = hit(centre_of(*rect));
@@ -177,9 +181,16 @@ bool Ui::reachable(Button& b) const {
 
 std::vector<Button*> Ui::reachable_buttons() const {
     std::vector<Button*> out;
+    for (Button* b : buttons_in_sight())
+        if (b->interactable) out.push_back(b);
+    return out;
+}
+
+std::vector<Button*> Ui::buttons_in_sight() const {
+    std::vector<Button*> out;
     auto visit = [&](Object& o) {
         if (!o.active_in_hierarchy() || o.destroy_pending()) return Walk::Skip;
-        if (Button* b = o.get_component<Button>(); b && reachable(*b)) out.push_back(b);
+        if (Button* b = o.get_component<Button>(); b && in_sight(*b)) out.push_back(b);
         return Walk::Into;
     };
     if (Object* dialog = shown_dialog()) {
@@ -216,7 +227,8 @@ Button* Ui::focused() const {
     Object* dialog = shown_dialog();
     // A focused button that went away (its screen closed) leaves no ring behind.
     if (!dialog) return current && reachable(*current) ? current : nullptr;
-    if (current && inside(current->object(), *dialog) && reachable(*current)) return current;
+    // Inside a dialog the arrows may rest on a button that cannot be pressed now.
+    if (current && inside(current->object(), *dialog) && in_sight(*current)) return current;
     return main_button(*dialog);
 }
 
@@ -256,36 +268,50 @@ void Ui::dispatch_keys() {
     // Outside a dialog the arrows belong to the game (they steer).
     if (!tab && !ret && !dialog) return;
     Button* current = focused();
-    if (current && !reachable(*current)) current = nullptr;
-    if (ret) {
-        if (current) {
-            focused_ = current->ref<Button>();
-            current->press();
-            return;
-        }
+    if (ret && current) {
+        focused_ = current->ref<Button>();
+        // One the arrows rest on that cannot be pressed now (a reward not due yet): nothing.
+        if (current->interactable) current->press();
+        return;
     }
-    auto buttons = reachable_buttons();
-    if (buttons.empty()) {
+    // In drawing order: every button in sight, the arrows' candidates inside a dialog, and
+    // those of them a press could reach, Tab's.
+    const auto sighted = buttons_in_sight();
+    const auto buttons = reachable_buttons();
+    if (sighted.empty() || (tab && buttons.empty())) {
         focused_ = {};
         return;
     }
     Button* next = nullptr;
-    auto it = std::find(buttons.begin(), buttons.end(), current);
+    auto at = std::find(sighted.begin(), sighted.end(), current);
+    // Tab's next or previous pressable button from the current one, round the end.
+    auto step = [&](bool back) -> Button* {
+        if (at == sighted.end()) return back ? buttons.back() : buttons.front();
+        const auto n = static_cast<std::ptrdiff_t>(sighted.size());
+        std::ptrdiff_t i = at - sighted.begin();
+        for (std::ptrdiff_t k = 1; k <= n; ++k) {
+            Button* b = sighted[static_cast<size_t>(((i + (back ? -k : k)) % n + n) % n)];
+            if (b->interactable) return b;
+        }
+        return current;
+    };
     if (!tab && !ret) {
         if (!current) {
-            next = buttons.front();
+            next = buttons.empty() ? sighted.front() : buttons.front();
         } else {
             glm::vec2 dir = left    ? glm::vec2{-1, 0}
                             : right ? glm::vec2{1, 0}
                             : up    ? glm::vec2{0, 1}
                                     : glm::vec2{0, -1};
-            next = neighbour(*this, *current, dir, buttons);
+            next = neighbour(*this, *current, dir, sighted);
             if (!next) next = current;
         }
-    } else if (tab && in.key_held(Key::Shift)) {
-        next = (it == buttons.end() || it == buttons.begin()) ? buttons.back() : *(it - 1);
+    } else if (tab && in.key_down_shifted(Key::Tab)) {
+        next = step(true);
     } else if (tab && current) {
-        next = (it == buttons.end() || it + 1 == buttons.end()) ? buttons.front() : *(it + 1);
+        next = step(false);
+    } else if (buttons.empty()) {
+        next = nullptr;
     } else {
         next = dialog ? main_button(*dialog) : buttons.front();
     }

@@ -9,8 +9,9 @@
 // takes the pointer: elsewhere the dimmed screen swallows it. Keyboard: Tab moves the focus to
 // the next button a press could reach (active, interactable, not covered at its centre), in
 // drawing order, Shift+Tab to the previous one; inside a dialog the arrows move it to the
-// nearest button that way, and it starts on the dialog's main button; Return presses the
-// focused one (or, with none focused, focuses the first).
+// nearest button that way, pressable or not (a card not due yet can be looked at, and Return
+// on it does nothing), and it starts on the dialog's main button; Return presses the focused
+// one (or, with none focused, focuses the first).
 // Layout: every screen canvas fills the safe area that the banners leave (ui_layout.hpp); the
 // safe area and the scale are worked out once a frame (begin_frame) or when first asked.
 
@@ -62,6 +63,10 @@ class Ui {
     // The buttons a press could reach, in drawing order.
     std::vector<Button*> reachable_buttons() const;
     bool reachable(Button& b) const;
+    // The same, pressable or not: active and not covered at their centre. Inside a dialog the
+    // arrows move among these, so that they walk a row of cards past one that is not due yet.
+    std::vector<Button*> buttons_in_sight() const;
+    bool in_sight(Button& b) const;
 
   private:
     struct Layout {

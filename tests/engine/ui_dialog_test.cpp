@@ -107,6 +107,35 @@ TEST_F(Dialogs, FocusStartsOnTheMainButtonAndStaysInTheDialog) {
     EXPECT_THAT(calls(), ElementsAre("clicked:more"));
 }
 
+TEST_F(Dialogs, ShiftTabPressedAndReleasedBetweenTwoFramesStillGoesBack) {
+    // A window hands over Shift down, Tab down, Tab up, Shift up at once.
+    for (auto [key, down] : {std::pair{Key::Shift, true}, std::pair{Key::Tab, true},
+                             std::pair{Key::Tab, false}, std::pair{Key::Shift, false}})
+        run().input().queue_key(key, down);
+    frame();
+    EXPECT_EQ(focus(), "Decline");
+}
+
+TEST_F(Dialogs, ArrowsRestOnAButtonThatCannotBePressedNowAndTabSkipsIt) {
+    // More is shown but not due yet (a reward card of a later day).
+    find("/Canvas/Consent/Panel/More")->get_component<Button>()->interactable = false;
+    struct Step {
+        std::initializer_list<Key> keys;
+        const char* focus;
+    };
+    const Step steps[] = {
+        {{Key::Up}, "More"},     {{Key::Return}, "More"},
+        {{Key::Down}, "Accept"}, {{Key::Up}, "More"},
+        {{Key::Tab}, "Decline"}, {{Key::Tab}, "Accept"},
+        {{Key::Tab}, "Decline"}, {{Key::Shift, Key::Tab}, "Accept"},
+    };
+    for (const Step& s : steps) {
+        keys(s.keys);
+        EXPECT_EQ(focus(), s.focus);
+    }
+    EXPECT_THAT(calls(), IsEmpty()) << "Return on More pressed nothing";
+}
+
 TEST_F(Dialogs, TheNextDialogTakesTheFocusWhenTheFirstCloses) {
     keys({Key::Tab});
     find("/Canvas/Consent")->set_active(false);

@@ -81,11 +81,13 @@ class Screens : public ::testing::Test {
         shots = choose_shot_dir();
         fs::create_directories(shot_dir());
         setenv("CURBSIDE_SHOT_DIR", shot_dir().c_str(), 1);
-        for (const char* script : {"menu_screens", "level_in_play", "coin_counters"})
+        for (const char* script :
+             {"menu_screens", "level_in_play", "coin_counters", "reward_focus"})
             exit_codes[script] = run_scenario(scripts() / (std::string(script) + ".scn"),
                                               shot_dir() / (std::string(script) + ".out"));
-        for (const char* shot : {"menu", "vehicle_browser", "driver_carousel", "level_objective",
-                                 "level_in_play", "coins_menu", "coins_shop", "coins_showroom"})
+        for (const char* shot :
+             {"menu", "vehicle_browser", "driver_carousel", "level_objective", "level_in_play",
+              "coins_menu", "coins_shop", "coins_showroom", "reward_focus"})
             if (fs::exists(shot_dir() / (std::string(shot) + ".png")))
                 pictures[shot] = png_test::read(shot_dir() / (std::string(shot) + ".png"));
     }
@@ -288,6 +290,23 @@ TEST_F(Screens, CoinCounterShowsTheStoredTotalAsTheOneCoinFigure) {
         EXPECT_LT(ratio, 1.0f * cases[i].digits) << cases[i].shot << ": too many digits";
         EXPECT_EQ(outside, 0) << cases[i].shot << ": a second coin figure";
     }
+}
+
+TEST_F(Screens, RightMovesTheFocusRingToTheNextRewardCard) {
+    // reward_focus.scn prints Day1's rectangle, then Day2's: the dark outer ring stands in the
+    // band round Day2, and none round Day1.
+    const std::vector<Rect> rects = printed_rects(shot_dir() / "reward_focus.out", 1080);
+    ASSERT_EQ(rects.size(), 2u);
+    const Picture& pic = picture("reward_focus");
+    if (pic.width != 1920) return;
+    auto ring_pixels = [&](Rect r) {
+        const auto ink = [](Pixel p) { return p.r < 40 && p.g < 40 && p.b < 50; };
+        const int all = count_pixels(pic, {r.x - 12, r.y - 12, r.w + 24, r.h + 24}, ink);
+        return all - count_pixels(pic, {r.x - 1, r.y - 1, r.w + 2, r.h + 2}, ink);
+    };
+    EXPECT_EQ(ring_pixels(rects[0]), 0) << "Day1";
+    // Four sides of a ring at least 3 pixels thick.
+    EXPECT_GT(ring_pixels(rects[1]), 3 * 2 * (rects[1].w + rects[1].h)) << "Day2";
 }
 
 // A screenshot that cannot be taken stops the script with an error, and leaves no file.
