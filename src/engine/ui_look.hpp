@@ -23,3 +23,14 @@ class UiLook : public Component {
 };
 
 }  // namespace engine
+
+namespace engine {
+
+class Object;
+class Text;
+
+// The label a widget's icon goes with: its own enabled Text, else that of an active child
+// laid over the whole widget (a button's Label); none when it has neither.
+Text* look_label(Object& o);
+
+}  // namespace engine

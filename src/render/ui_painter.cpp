@@ -77,26 +77,10 @@ void UiPainter::draw_label(const engine::Text& text, SDL_FRect r, float k) {
     kit_.atlas(face).draw(text.text, px, color, r, align);
 }
 
-// The label an icon goes with: the object's own text, else a child's that covers the same
-// box (a button's Label).
-static engine::Text* label_of(engine::Object& o) {
-    if (auto* t = o.get_component<engine::Text>(); t && t->enabled()) return t;
-    for (size_t i = 0; i < o.child_count(); ++i) {
-        engine::Object& c = *o.child(i);
-        if (!c.active_self()) continue;
-        auto* rect = c.get_component<engine::UiRect>();
-        const bool covers =
-            !rect || (rect->anchor_min == glm::vec2(0, 0) && rect->anchor_max == glm::vec2(1, 1) &&
-                      rect->offset_min == glm::vec2(0, 0) && rect->offset_max == glm::vec2(0, 0));
-        if (auto* t = c.get_component<engine::Text>(); t && t->enabled() && covers) return t;
-    }
-    return nullptr;
-}
-
 const engine::Text* UiPainter::draw_icon_and_label(engine::Runtime&, engine::Object& o,
                                                    const engine::UiLook& look, SDL_FRect r,
                                                    float k) {
-    engine::Text* text = label_of(o);
+    engine::Text* text = engine::look_label(o);
     const Color ink = ink_ ? *ink_ : text ? text->color : Color{1, 1, 1, 1};
     if (look.icon_place == "only" || !text || text->text.empty()) {
         kit_.icon(look.icon, r, ink, 0.62f);
@@ -231,7 +215,9 @@ void UiPainter::draw_object(engine::Runtime& rt, engine::Object& o, float scale,
                           {0.1f, 0.08f, 0.05f, 0.5f});
                 kit_.icon(look->icon, r, {c.r, c.g, c.b, std::max(c.a, 0.55f)});
             } else {
+                // The picture replaces the block and its caption (the shop's "Lock" square).
                 kit_.icon(look->icon, r, outer_ink ? *outer_ink : picture_color(c), 1);
+                if (engine::Text* caption = engine::look_label(o)) done_text_ = caption;
             }
         } else if (button) {
             // A look's style (named, or from the image's colour), else the image's own colour.

@@ -20,6 +20,7 @@
 #include "engine/store.hpp"
 #include "engine/ui.hpp"
 #include "engine/ui_check.hpp"
+#include "engine/ui_stand_ins.hpp"
 #include "engine/widgets.hpp"
 #include "platform/animation_player.hpp"
 #include "platform/animator.hpp"
@@ -60,7 +61,7 @@ const std::map<std::string, size_t, std::less<>> kArity = {
 
     {"picture", 2},      {"object-at", 3},
     {"model-at", 3},     {"coins-in-flight", 1},
-    {"coin-counters", 1}};
+    {"coin-counters", 1}, {"stand-ins", 1}};
 
 // Queries of the language whose game parts are not built yet.
 const std::vector<std::string> kNotYet = {};
@@ -268,6 +269,12 @@ std::string Runner::query(Words words) {
         for (const std::string& p : problems) out_ << "layout: " << p << "\n";
         if (problems.empty()) return "ok";
         return std::to_string(problems.size()) + " problems: " + problems.front();
+    }
+    if (q == "stand-ins") {
+        const std::vector<std::string> found = stand_ins(rt.ui());
+        for (const std::string& s : found) out_ << "stand-in: " << s << "\n";
+        if (found.empty()) return "none";
+        return std::to_string(found.size()) + " stand-ins: " + found.front();
     }
     if (q == "widget-at") {
         auto x = parse_float(words[1]), y = parse_float(words[2]);
