@@ -1,10 +1,12 @@
 #include "engine/ui_check.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/tree_walk.hpp"
 #include "engine/ui.hpp"
 #include "engine/ui_layout.hpp"
+#include "engine/widgets.hpp"
 
 namespace engine {
 
@@ -55,6 +57,26 @@ std::vector<std::string> layout_problems(const Ui& ui) {
     for (Object* canvas : ui.screen_canvases()) walk_tree(*canvas, dialog == nullptr, visit);
 
     std::vector<std::string> out;
+    for (const Shown& a : shown) {
+        const Text* t = a.object->get_component<Text>();
+        if (!t || !t->enabled() || t->text.empty()) continue;
+        const float px = static_cast<float>(t->font_size) * ui.scale_of(*a.object);
+        if (px < kSmallestText - 0.05f) {
+            out.push_back(a.object->path() + " text is " + std::to_string(std::lround(px)) +
+                          " px, under " + std::to_string(static_cast<int>(kSmallestText)));
+            continue;
+        }
+        // Drawn no smaller than that, its longest word must still fit across its box.
+        size_t longest = 0, run = 0;
+        for (char c : t->text) {
+            run =
+                c == ' ' || c == '\n' ? 0 : run + ((static_cast<unsigned char>(c) & 0xC0) != 0x80);
+            longest = std::max(longest, run);
+        }
+        if (static_cast<float>(longest) * kNarrowestAdvance * kSmallestText > a.rect.w + 0.5f)
+            out.push_back(a.object->path() + " text does not fit its box at " +
+                          std::to_string(static_cast<int>(kSmallestText)) + " px");
+    }
     const glm::vec2 size = ui.screen_size();
     const ScreenRect window{0, 0, size.x, size.y};
     const std::vector<ScreenRect> banners = ui.obstacles();

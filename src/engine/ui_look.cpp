@@ -12,10 +12,9 @@ Text* look_label(Object& o) {
         Object& c = *o.child(i);
         if (!c.active_self()) continue;
         auto* rect = c.get_component<UiRect>();
-        const bool covers = !rect || (rect->anchor_min == glm::vec2(0, 0) &&
-                                      rect->anchor_max == glm::vec2(1, 1) &&
-                                      rect->offset_min == glm::vec2(0, 0) &&
-                                      rect->offset_max == glm::vec2(0, 0));
+        const bool covers =
+            !rect || (rect->anchor_min == glm::vec2(0, 0) && rect->anchor_max == glm::vec2(1, 1) &&
+                      rect->offset_min == glm::vec2(0, 0) && rect->offset_max == glm::vec2(0, 0));
         if (auto* t = c.get_component<Text>(); t && t->enabled() && covers) return t;
     }
     return nullptr;

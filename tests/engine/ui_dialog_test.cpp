@@ -205,5 +205,41 @@ TEST_F(Dialogs, TheLayoutCheckNamesWhatAPlayerCouldNotReadOrReach) {
     }
 }
 
+TEST_F(Dialogs, TheLayoutCheckNamesTextTooSmallToRead) {
+    // A label on Accept (576 x 108 on 1920 x 1080, so 180 x 34 at 600 x 900): its size on
+    // screen is its font size times the canvas's scale (600 / 1920 in portrait).
+    struct Case {
+        const char* what;
+        const char* text;
+        int font_size;
+        glm::vec2 screen;
+        std::vector<std::string> problems;
+    };
+    const std::string accept = "/Canvas/Consent/Panel/Accept";
+    const Case cases[] = {
+        {"a label at full size", "Accept", 32, {1920, 1080}, {}},
+        {"the same label in portrait",
+         "Accept",
+         32,
+         {600, 900},
+         {accept + " text is 10 px, under 12"}},
+        {"a label large enough for portrait", "Accept", 40, {600, 900}, {}},
+        {"a word too long for its box even at 12 px",
+         "Acceptanceofthetermsandconditions",
+         40,
+         {600, 900},
+         {accept + " text does not fit its box at 12 px"}},
+    };
+    Text& label = find(accept)->add_component<Text>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        label.text = c.text;
+        label.font_size = c.font_size;
+        run().ui().set_screen_size([s = c.screen] { return s; });
+        run().ui().begin_frame();
+        EXPECT_THAT(layout_problems(run().ui()), ::testing::ElementsAreArray(c.problems));
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -58,10 +58,11 @@ const std::map<std::string, size_t, std::less<>> kArity = {
     {"arrow", 1},        {"arrow-points-to", 3},
     {"minimap", 1},      {"arrow-leads-to", 3},
     {"gear", 1},         {"arrow-drawn-towards", 3},
+    {"stand-ins", 1},
 
     {"picture", 2},      {"object-at", 3},
     {"model-at", 3},     {"coins-in-flight", 1},
-    {"coin-counters", 1}, {"stand-ins", 1}};
+    {"coin-counters", 1}};
 
 // Queries of the language whose game parts are not built yet.
 const std::vector<std::string> kNotYet = {};
