@@ -70,6 +70,8 @@ TEST_F(Beacons, OnlyTheTargetIsLitFromTheFrameItBecomesTheTarget) {
          },
          "/Levels/Level2/MallMission/SecondDestination"},
         {"level 2, the pick-up", 2, [this] { play(); }, "/Levels/Level2/PickUp"},
+        {"level 9, its drop-off out from the start too", 9, [this] { play(); },
+         "/Levels/Level9/PickUp"},
     };
     for (const Stage& s : stages) {
         SCOPED_TRACE(s.name);
