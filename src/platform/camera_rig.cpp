@@ -1,7 +1,5 @@
 #include "platform/camera_rig.hpp"
 
-#include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -13,22 +11,31 @@
 namespace engine {
 
 void CameraRig::update() {
-    float dt = static_cast<float>(game_clock().delta_time());
-    follow(follow_speed <= 0 ? 1 : 1 - std::exp(-follow_speed * dt));
+    follow(static_cast<float>(game_clock().delta_time()), false);
 }
 
-void CameraRig::follow(float blend) {
+ChaseFraming CameraRig::framing() const {
+    ChaseFraming f;
+    f.offset = offset;
+    f.look_ahead = look_ahead;
+    f.follow_time = follow_time;
+    f.turn_time = turn_time;
+    return f;
+}
+
+void CameraRig::follow(float dt, bool snap) {
     Object* t = target.get();
     if (!t) t = player_root();
     if (!t) return;
-    glm::vec3 f = t->transform().forward();
-    float yaw = std::atan2(f.x, f.z);
-    glm::vec3 focus = t->transform().position();
-    glm::vec3 wanted = focus + glm::angleAxis(yaw, glm::vec3(0, 1, 0)) * offset;
-    glm::vec3 now = transform().position();
-    glm::vec3 at = now + (wanted - now) * blend;
-    transform().set_position(at);
-    glm::vec3 look = focus - at;
+    const glm::vec3 place = t->transform().position();
+    const glm::vec3 forward = t->transform().forward();
+    if (snap)
+        chase_.snap(place, forward, framing());
+    else
+        chase_.step(place, forward, dt, framing());
+    const ChasePose& pose = chase_.pose();
+    transform().set_position(pose.eye);
+    const glm::vec3 look = pose.look_at - pose.eye;
     if (glm::length(look) > 1e-4f)
         transform().set_rotation(glm::quatLookAtLH(glm::normalize(look), glm::vec3(0, 1, 0)));
 }
@@ -47,7 +54,9 @@ Object* CameraRig::player_root() {
 static const Register<CameraRig> registration("CameraRig", [](auto& t) {
     t.field("target", &CameraRig::target);
     t.field("offset", &CameraRig::offset);
-    t.field("follow_speed", &CameraRig::follow_speed);
+    t.field("look_ahead", &CameraRig::look_ahead);
+    t.field("follow_time", &CameraRig::follow_time);
+    t.field("turn_time", &CameraRig::turn_time);
 });
 
 }  // namespace engine

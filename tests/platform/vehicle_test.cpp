@@ -244,8 +244,12 @@ TEST_F(Vehicle, CameraRigFollowsFromBehind) {
     drive(0.02);  // start snaps to the target
     glm::vec3 expected = glm::vec3(5, 0, 5) + cam.offset;
     EXPECT_NEAR(glm::distance(rig.transform().position(), expected), 0, 1e-3);
+    // It looks past the car at a point look_ahead in front of it, the car low in the middle.
     glm::vec3 look = rig.transform().forward();
-    EXPECT_GT(glm::dot(look, glm::normalize(glm::vec3(5, 0, 5) - expected)), 0.999f);
+    const glm::vec3 ahead = glm::vec3(5, 1, 5) + car.transform().forward() * cam.look_ahead;
+    EXPECT_GT(glm::dot(look, glm::normalize(ahead - expected)), 0.999f);
+    EXPECT_GT(glm::dot(look, glm::normalize(glm::vec3(5, 0.5f, 5) - expected)),
+              std::cos(glm::radians(25.0f)));
 }
 
 }  // namespace
