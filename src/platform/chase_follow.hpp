@@ -16,11 +16,11 @@
 namespace engine {
 
 struct ChaseFraming {
-    glm::vec3 offset{0, 4.5f, -8};  // metres, in the vehicle's yaw frame: up and behind
-    float look_ahead = 8;           // metres in front of the vehicle
-    float eye_height = 1;           // metres: the car's middle, not its wheels
-    float follow_time = 0.15f;      // seconds, time constant of the focus; 0 snaps
-    float turn_time = 0.1f;         // seconds, time constant of the heading; 0 snaps
+    glm::vec3 offset{0, 5, -9};  // metres, in the vehicle's yaw frame: up and behind
+    float look_ahead = 6;        // metres in front of the vehicle
+    float eye_height = 1;        // metres: the car's middle, not its wheels
+    float follow_time = 0.15f;   // seconds, time constant of the focus; 0 snaps
+    float turn_time = 0.1f;      // seconds, time constant of the heading; 0 snaps
 };
 
 struct ChasePose {

@@ -56,6 +56,10 @@ GpuMesh::GpuMesh(const std::vector<GpuVertex>& vertices, const std::vector<uint3
                               reinterpret_cast<void*>(i * sizeof(glm::vec4)));
         glVertexAttribDivisor(3 + i, 1);
     }
+    glEnableVertexAttribArray(11);
+    glVertexAttribPointer(11, 1, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<void*>(offsetof(Instance, fade)));
+    glVertexAttribDivisor(11, 1);
     glBindVertexArray(0);
 }
 

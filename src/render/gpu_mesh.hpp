@@ -19,6 +19,8 @@ struct Instance {
     glm::vec4 color;     // linear, times the vertices' own colour
     glm::vec4 emissive;  // linear rgb added to the vertices' own; a = 1: the vertices' colour
                          // and glow are replaced (a material laid over the whole model)
+    float fade = 0;      // 0 solid .. 1 gone: the share of its pixels dithered away, so that
+                         // what it hides shows through (the player's car behind a lamp post)
 };
 
 // What the GPU holds of a vertex: a model's material colour and glow are baked in, so that

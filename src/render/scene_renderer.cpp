@@ -37,7 +37,11 @@ constexpr float kCountBadgeHeight = 3.2f;  // metres: the seconds left, just ove
 constexpr int kRingPieces = 40;            // a parking ring fills in steps of 9 degrees
 constexpr float kRingInner = 0.36f;        // of the parking ring's outer radius 0.5
 constexpr float kFlatHeight = 0.4f;        // metres: a kerb's height and less casts no shadow
-constexpr float kOccluderHeight = 2.5f;    // metres: what the chase camera pulls in for
+constexpr float kOccluderHeight = 2.5f;    // metres: what the chase camera pulls in for,
+constexpr float kBuildingLength = 8;       // if it is this long one way (a lamp post is not)
+constexpr float kOccluderReach = 70;       // metres from last frame's eye: the overhead too
+constexpr float kFadedAway = 0.75f;        // of a hiding solid's pixels, dithered away
+constexpr float kFadeTime = 0.08f;         // seconds, time constant of fading in and out
 
 float srgb_to_linear(float c) {
     return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
@@ -82,6 +86,24 @@ int depth_of(const engine::Object& o) {
     int d = 0;
     for (const engine::Object* p = o.parent(); p; p = p->parent()) ++d;
     return d;
+}
+
+// Whether the segment from a to b enters the box lo..hi before it reaches b (a slab test).
+bool segment_enters(glm::vec3 a, glm::vec3 b, glm::vec3 lo, glm::vec3 hi) {
+    const glm::vec3 d = b - a;
+    float t0 = 0, t1 = 1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-6f) {
+            if (a[i] < lo[i] || a[i] > hi[i]) return false;
+            continue;
+        }
+        float ta = (lo[i] - a[i]) / d[i], tb = (hi[i] - a[i]) / d[i];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+    }
+    return t0 < 1;
 }
 
 bool starts_with(const std::string& s, const char* prefix) {
@@ -194,12 +216,29 @@ GLuint SceneRenderer::texture(const engine::Texture* t) {
 }
 
 void SceneRenderer::add(GpuMesh* mesh, GLuint base, GLuint detail, int pass, const Instance& i) {
-    float height = 0;
+    glm::vec3 lo, hi;
+    world_bounds(*mesh, i.model, lo, hi);
+    const float height = hi.y - lo.y;
+    const bool solid = pass <= 1 && height >= kFlatHeight;
+    // Buildings near the eye, seen or not: the chase camera must not back into one behind it.
+    if (solid && !in_subject_ && height >= kOccluderHeight &&
+        std::max(hi.x - lo.x, hi.z - lo.z) >= kBuildingLength &&
+        glm::distance(glm::clamp(eye_, lo, hi), eye_) <= kOccluderReach)
+        next_occluders_.push_back({lo, hi});
     bool in_sun = false;
     // A light column leads the player from anywhere in the city: no draw distance for it.
-    if (!visible(*mesh, i.model, height, in_sun, pass == 3)) return;
+    if (!visible(lo, hi, in_sun, pass == 3)) return;
     // Road surfaces, sidewalks and markings cast no shadow worth a draw.
     if (pass == 0 && height < kFlatHeight) pass = 1;
+    if (current_id_ >= 1) {
+        if (sight_.size() < current_id_) sight_.resize(current_id_);
+        Sight& sight = sight_[current_id_ - 1];
+        sight.subject = in_subject_;
+        if (solid) {
+            sight.lo = glm::min(sight.lo, lo);
+            sight.hi = glm::max(sight.hi, hi);
+        }
+    }
     Batch& b = batches_[BatchKey{mesh, base ? base : white_, detail ? detail : white_, pass}];
     if (pass == 0 && in_sun) ++b.in_sun;
     b.instances.push_back(i);
@@ -207,11 +246,7 @@ void SceneRenderer::add(GpuMesh* mesh, GLuint base, GLuint detail, int pass, con
     ++instance_count_;
 }
 
-bool SceneRenderer::visible(const GpuMesh& mesh, const glm::mat4& m, float& height, bool& in_sun,
-                            bool any_distance) {
-    glm::vec3 lo, hi;
-    world_bounds(mesh, m, lo, hi);
-    height = hi.y - lo.y;
+bool SceneRenderer::visible(glm::vec3 lo, glm::vec3 hi, bool& in_sun, bool any_distance) {
     // Whether the box reaches into the shadow map's square, seen from the sun.
     glm::vec2 slo(2), shi(-2);
     for (int c = 0; c < 8; ++c) {
@@ -230,8 +265,65 @@ bool SceneRenderer::visible(const GpuMesh& mesh, const glm::mat4& m, float& heig
                                    n.z >= 0 ? hi.z : lo.z};
         if (glm::dot(n, far_corner) + p.w < 0) return false;
     }
-    if (hi.y - lo.y >= kOccluderHeight) next_occluders_.push_back({lo, hi});
     return true;
+}
+
+void SceneRenderer::fade_what_hides(float dt) {
+    sight_.resize(id_infos_.size());
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (const Sight& s : sight_)
+        if (s.subject && s.lo.x <= s.hi.x) {
+            lo = glm::min(lo, s.lo);
+            hi = glm::max(hi, s.hi);
+        }
+    const bool seen = lo.x <= hi.x;
+    // The points of the subject that must stay in sight: its middle and the corners of its
+    // box drawn in to 70 %, so that a solid hiding only a bumper's edge is left alone.
+    std::array<glm::vec3, 9> ends{};
+    const glm::vec3 centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.35f;
+    ends[0] = centre;
+    for (int c = 0; c < 8; ++c)
+        ends[static_cast<size_t>(c) + 1] =
+            centre + half * glm::vec3(c & 1 ? 1 : -1, c & 2 ? 1 : -1, c & 4 ? 1 : -1);
+    auto hides = [&](const Sight& s) {
+        // Nothing lower than the subject's middle hides enough of it to matter (and the
+        // ground under it never does).
+        if (s.lo.x > s.hi.x || s.hi.y < centre.y) return false;
+        for (const glm::vec3& end : ends)
+            if (segment_enters(eye_, end, s.lo, s.hi)) return true;
+        return false;
+    };
+    // A still picture (no time passing) shows every fade settled.
+    const float k = dt > 0 ? 1 - std::exp(-dt / kFadeTime) : 1.0f;
+    bool any = false;
+    for (size_t n = 0; n < sight_.size(); ++n) {
+        Sight& s = sight_[n];
+        const engine::Object* o = id_infos_[n].object;
+        if (!o || s.subject || id_infos_[n].beacon) continue;
+        const float target = seen && hides(s) ? kFadedAway : 0.0f;
+        auto it = fades_.find(o);
+        if (it == fades_.end()) {
+            if (target == 0) continue;
+            it = fades_.emplace(o, Fade{}).first;
+        }
+        Fade& f = it->second;
+        f.value += (target - f.value) * k;
+        f.frame = frame_;
+        if (target == 0 && f.value < 0.02f) {
+            fades_.erase(it);  // solid again
+            continue;
+        }
+        s.fade = f.value;
+        any = true;
+    }
+    // Solids not drawn this frame start solid when they are drawn again.
+    std::erase_if(fades_, [this](const auto& e) { return e.second.frame != frame_; });
+    if (!any) return;
+    for (auto& [key, b] : batches_) {
+        if (key.pass > 1) continue;
+        for (size_t i = 0; i < b.instances.size(); ++i)
+            b.instances[i].fade = sight_[b.ids[i] - 1].fade;
+    }
 }
 
 void SceneRenderer::gather_model(const engine::Object& o, LoadedModel& m, const glm::mat4& root,
@@ -504,8 +596,11 @@ void SceneRenderer::gather(const engine::World& world, const View& view,
     }
     id_infos_.clear();
     badges_.clear();
+    sight_.clear();
     instance_count_ = 0;
     next_occluders_.clear();
+    const engine::Object* subject = subject_;
+    subject_ = nullptr;
     eye_ = view.eye;
     draw_distance_ = settings.draw_distance;
     light_ = light_projection(view);
@@ -516,6 +611,9 @@ void SceneRenderer::gather(const engine::World& world, const View& view,
     world.for_each_object([&](engine::Object& o) {
         if (!o.active_in_hierarchy() || o.destroy_pending()) return;
         bool drawn = false;
+        in_subject_ = false;
+        for (const engine::Object* p = &o; p && subject && !in_subject_; p = p->parent())
+            in_subject_ = p == subject;
         auto* mr = o.get_component<engine::MeshRenderer>();
         id_infos_.push_back({&o, {}, false});
         current_id_ = static_cast<uint32_t>(id_infos_.size());
@@ -557,7 +655,9 @@ void SceneRenderer::gather(const engine::World& world, const View& view,
                 s && s->enabled() && !s->destroyed())
                 gather_shape(o, *s);
     });
+    in_subject_ = false;
     occluders_.swap(next_occluders_);
+    fade_what_hides(dt);
     // Wheels of vehicles that were not drawn this frame start again from rest.
     std::erase_if(spins_, [this](const auto& e) { return e.second.frame != frame_; });
 }
@@ -711,7 +811,23 @@ glm::vec3 SceneRenderer::pull_in(glm::vec3 focus, glm::vec3 eye) const {
     return render::pull_in(focus, eye, occluders_);
 }
 
+float SceneRenderer::tallest_roof(glm::vec3 at, float reach) const {
+    float top = 0;
+    for (const Box& b : occluders_) {
+        const glm::vec2 p(at.x, at.z);
+        const glm::vec2 nearest =
+            glm::clamp(p, glm::vec2(b.lo.x, b.lo.z), glm::vec2(b.hi.x, b.hi.z));
+        if (glm::distance(nearest, p) <= reach) top = std::max(top, b.hi.y);
+    }
+    return top;
+}
+
 std::vector<uint32_t> SceneRenderer::object_ids(const View& view, glm::ivec2 size) {
+    return object_ids(view, size, {});
+}
+
+std::vector<uint32_t> SceneRenderer::object_ids(const View& view, glm::ivec2 size,
+                                                const std::function<bool(uint32_t)>& keep) {
     std::vector<uint32_t> out(static_cast<size_t>(size.x) * static_cast<size_t>(size.y), 0);
     if (!error_.empty() || size.x < 1 || size.y < 1) return out;
     GLint target = 0;
@@ -745,13 +861,16 @@ std::vector<uint32_t> SceneRenderer::object_ids(const View& view, glm::ivec2 siz
             glEnable(GL_DEPTH_TEST);
         for (auto& [key, b] : batches_) {
             if (key.pass != pass || b.instances.empty()) continue;
-            coded = b.instances;
-            for (size_t i = 0; i < coded.size(); ++i) {
+            coded.clear();
+            for (size_t i = 0; i < b.instances.size(); ++i) {
                 const uint32_t id = b.ids[i];
-                coded[i].color =
+                if (keep && !keep(id)) continue;
+                Instance c = b.instances[i];
+                c.color =
                     glm::vec4(static_cast<float>(id & 255), static_cast<float>((id >> 8) & 255),
                               static_cast<float>((id >> 16) & 255), 255) /
                     255.0f;
+                coded.push_back(c);
             }
             key.mesh->draw(coded);
         }

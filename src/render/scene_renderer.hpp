@@ -7,6 +7,9 @@
 // How: each frame gathers one instance (matrix, colour, emissive) per drawn mesh into batches
 // keyed by mesh and textures, drops instances outside the view or the draw distance, then
 // draws each batch with one instanced call (shadow pass, opaque, then blended).
+// The solids that stand between the eye and the object the view keeps in sight (the player's
+// car) are drawn faded: most of their pixels dithered away (screen-door), so no sorting is
+// needed and the car shows through; they fade in and out over a tenth of a second or so.
 // A model that does not load is one log line naming the file, the object path and the field,
 // and that object falls back to its Shape.
 
@@ -114,9 +117,33 @@ class SceneRenderer {
         return id >= 1 && id <= id_infos_.size() ? &id_infos_[id - 1] : nullptr;
     }
 
-    // Where a camera at `eye` looking at `focus` must stand so that no tall solid drawn last
-    // frame stands between them: `eye`, or a point on the way in, just short of the first one.
+    // The last gathered frame's object ids again, only the instances whose id `keep` takes,
+    // with nothing in front of them (what the player's car would show alone).
+    std::vector<uint32_t> object_ids(const View& view, glm::ivec2 size,
+                                     const std::function<bool(uint32_t)>& keep);
+
+    // The object (with everything under it) the next gathered frame keeps in sight: solids
+    // between the eye and it are faded. Taken by that gather and forgotten after it, so the
+    // pointer only has to live until then; none: nothing is faded.
+    void keep_in_sight(const engine::Object* subject) { subject_ = subject; }
+    // Whether the last gathered frame drew id as a part of the object kept in sight.
+    bool in_sight_subject(uint32_t id) const {
+        return id >= 1 && id <= sight_.size() && sight_[id - 1].subject;
+    }
+    // How far the object drawn as id was faded in the last gathered frame, 0 solid .. 1 gone.
+    float fade_of(uint32_t id) const {
+        return id >= 1 && id <= sight_.size() ? sight_[id - 1].fade : 0.0f;
+    }
+
+    // Where a camera at `eye` looking at `focus` must stand so that no building (a tall solid,
+    // some metres long; lamp posts and trees are faded instead) near last frame's eye stands
+    // between them: `eye`, or a point on the way in, just short of the first one. Buildings
+    // behind the eye count too, so the eye cannot back into one it no longer sees.
     glm::vec3 pull_in(glm::vec3 focus, glm::vec3 eye) const;
+    bool knows_solids() const { return frame_ > 0; }  // a frame has been gathered
+    // The top (metres) of the highest of those buildings that reaches within `reach` metres of
+    // `at` seen from above, or 0.
+    float tallest_roof(glm::vec3 at, float reach) const;
 
   private:
     struct LoadedModel {
@@ -162,10 +189,10 @@ class SceneRenderer {
     LoadedModel* model(const std::string& file, const engine::Object& o);
     GLuint texture(const engine::Texture* t);
     void add(GpuMesh* mesh, GLuint base, GLuint detail, int pass, const Instance& i);
-    // In the view and (unless `any_distance`) the draw distance; `height`: of its world
-    // bounds, metres.
-    bool visible(const GpuMesh& mesh, const glm::mat4& m, float& height, bool& in_sun,
-                 bool any_distance = false);
+    // In the view and (unless `any_distance`) the draw distance, for world bounds lo..hi.
+    bool visible(glm::vec3 lo, glm::vec3 hi, bool& in_sun, bool any_distance = false);
+    // Which solids stand between the eye and the subject, and how faded each is drawn.
+    void fade_what_hides(float dt);
     // `factor` multiplies every primitive's colour; with `replace_base` the material's own
     // base colour and texture give way to `base` (0: none).
     void gather_model(const engine::Object& o, LoadedModel& m, const glm::mat4& root,
@@ -206,7 +233,22 @@ class SceneRenderer {
     std::vector<glm::mat4> node_matrices_;  // reused for every model
     std::array<glm::vec4, 6> planes_{};
     glm::mat4 light_{1.0f};                        // this frame's light_projection
-    std::vector<Box> occluders_, next_occluders_;  // tall solids drawn last frame, this frame
+    std::vector<Box> occluders_, next_occluders_;  // buildings near last frame's eye, this one's
+    // Per id of this frame: the world box round its opaque solids, whether it belongs to the
+    // object kept in sight, and its fade.
+    struct Sight {
+        glm::vec3 lo{1e30f}, hi{-1e30f};
+        bool subject = false;
+        float fade = 0;
+    };
+    std::vector<Sight> sight_;
+    const engine::Object* subject_ = nullptr;  // for the next gather only
+    bool in_subject_ = false;                  // the object being gathered is part of it
+    struct Fade {
+        float value = 0;
+        uint64_t frame = 0;
+    };
+    std::unordered_map<const engine::Object*, Fade> fades_;  // keys are never dereferenced
     uint64_t frame_ = 0;
     size_t texture_bytes_ = 0;
     glm::vec3 eye_{0, 0, 0};

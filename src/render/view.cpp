@@ -1,5 +1,7 @@
 #include "render/view.hpp"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace render {
@@ -34,11 +36,16 @@ View look_at_view(glm::vec3 eye, glm::vec3 target, float fov, float near_clip, f
     return view_from_pose(eye, r, fov, near_clip, far_clip, aspect);
 }
 
-View overhead_view(glm::vec3 target, float aspect, float far_clip) {
+View overhead_view(glm::vec3 target, float aspect, float far_clip, float roof) {
+    constexpr float kHeight = 40;    // metres above the target
+    constexpr float kRoofClear = 8;  // metres above the tallest roof
     // Pitched 60 degrees down, from the south.
     const glm::quat pitch = glm::angleAxis(glm::radians(60.0f), glm::vec3(1, 0, 0));
     const glm::vec3 back = pitch * glm::vec3(0, 0, 1);
-    return view_from_pose(target - back * 46.0f, pitch, 60, 0.5f, far_clip, aspect);
+    const float height = std::max(kHeight, roof + kRoofClear - target.y);
+    const float distance = height / -back.y;
+    return view_from_pose(target - back * distance, pitch, 60, 0.5f,
+                          std::max(far_clip, distance + 60), aspect);
 }
 
 }  // namespace render

@@ -29,7 +29,8 @@ View view_from_pose(glm::vec3 position, glm::quat rotation, float fov, float nea
 // From `eye` towards `target`, upright.
 View look_at_view(glm::vec3 eye, glm::vec3 target, float fov, float near_clip, float far_clip,
                   float aspect);
-// About 40 m above `target`, looking down at 60 degrees, north up.
-View overhead_view(glm::vec3 target, float aspect, float far_clip);
+// About 40 m above `target`, and at least a few metres above `roof` (metres: the tallest roof
+// round it), looking down at 60 degrees, north up.
+View overhead_view(glm::vec3 target, float aspect, float far_clip, float roof);
 
 }  // namespace render

@@ -134,7 +134,7 @@ TEST(ChaseFollow, AVehiclePutElsewhereIsFollowedThereAtOnce) {
     ChaseFollow chase;
     chase.step({0, 0, 0}, {0, 0, 1}, 1.0f / 60, framing);
     chase.step({60, 0, -40}, {1, 0, 0}, 1.0f / 60, framing);
-    EXPECT_NEAR(glm::distance(chase.pose().eye, glm::vec3(52, 4.5f, -40)), 0, 1e-3f);
+    EXPECT_NEAR(glm::distance(chase.pose().eye, glm::vec3(51, 5, -40)), 0, 1e-3f);
     EXPECT_NEAR(degrees_apart(view_heading(chase.pose()), kPi / 2), 0, 1e-3f);
 }
 

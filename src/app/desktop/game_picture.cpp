@@ -78,6 +78,12 @@ void read_facts(FramePainter& painter, engine::Runtime& rt, glm::ivec2 size, Pic
     const engine::Object* car = player;
     if (auto* vc = player->get_component_in_parent<engine::VehicleController>())
         car = &vc->object();
+    auto of_car = [&](uint32_t id) {
+        const render::IdInfo* info = scene.id_info(id);
+        return info && !info->beacon && within(info->object, *car);
+    };
+    for (uint32_t id : ids) f.player_pixels += id && of_car(id) ? 1 : 0;
+    for (uint32_t id : scene.object_ids(view, size, of_car)) f.player_pixels_alone += id ? 1 : 0;
     glm::vec2 p;
     // The middle of the car, half a metre up: the body, not the road under it.
     if (!view.project(car->transform().position() + glm::vec3(0, 0.5f, 0), glm::vec2(size), p))
@@ -104,7 +110,8 @@ const PictureFacts::Drawn* PictureFacts::at(float fx, float fy) const {
 }
 
 std::string save_game_picture(engine::Runtime& rt, glm::ivec2 size,
-                              const std::filesystem::path& file, PictureFacts* facts) {
+                              const std::filesystem::path& file, PictureFacts* facts,
+                              bool overhead) {
     if (size.x < 1 || size.y < 1) return "the picture has no pixels";
     auto log = [&rt](std::string_view line) { rt.log().write(line); };
     GlSession gl(log);
@@ -115,6 +122,7 @@ std::string save_game_picture(engine::Runtime& rt, glm::ivec2 size,
         // Every GL object goes before the context does.
         FramePainter painter(rt.content_dir(), log);
         if (!painter.error().empty()) return painter.error();
+        if (overhead) painter.camera().toggle_overhead();
         render::FrameTarget target;
         target.begin(size, 0);
         const int quality = rt.device().quality_level();

@@ -28,8 +28,11 @@ struct PictureFacts {
     // The player's vehicle: whether its middle projects into the picture, and what is drawn
     // there (the path of the object, and its model file or "shape").
     bool player_in_view = false;
-    std::string at_player;                  // object path, or empty for nothing
-    std::string model_at_player;            // "models/x.glb", "shape", or empty
+    std::string at_player;        // object path, or empty for nothing
+    std::string model_at_player;  // "models/x.glb", "shape", or empty
+    // Pixels of the player's vehicle in the picture, and in the same view with the vehicle
+    // drawn alone (nothing in front of it): their ratio is the share of it the player sees.
+    int player_pixels = 0, player_pixels_alone = 0;
     int beacons_seen = 0;                   // zone light columns with pixels in the picture
     std::vector<std::string> beacon_paths;  // their zones' paths, sorted
     // Pieces of zones' parking rings with pixels in the picture: all of them, and those drawn
@@ -57,8 +60,10 @@ struct PictureFacts {
 };
 
 // Answers why the picture could not be made or saved, or empty when the file was written.
+// `overhead`: from the overhead view (the window's V) instead of the chase camera.
 std::string save_game_picture(engine::Runtime& rt, glm::ivec2 size,
-                              const std::filesystem::path& file, PictureFacts* facts = nullptr);
+                              const std::filesystem::path& file, PictureFacts* facts = nullptr,
+                              bool overhead = false);
 
 // Where a screenshot named in a script goes: an absolute path as it is; a relative one inside
 // the folder $CURBSIDE_SHOT_DIR, or /tmp when that is not set.

@@ -11,10 +11,9 @@ namespace app {
 
 namespace {
 
-constexpr float kChaseFieldOfView = 55;  // degrees, vertical
-constexpr float kLookAhead = 4;          // metres in front of the car
-constexpr float kEyeHeight = 1;          // metres: the car's middle, not its wheels
+constexpr float kChaseFieldOfView = 60;  // degrees, vertical
 constexpr float kShakeMetres = 0.015f;   // per pixel of shake
+constexpr float kOverheadReach = 30;     // metres round the car: the roofs the overhead clears
 
 // The camera rig, active or not: hidden during a cut-scene, it still stands where it last
 // followed the car.
@@ -38,6 +37,7 @@ const engine::CameraRig* find_rig(const engine::World& world, bool& active) {
 render::View WorldCamera::view(const engine::World& world, const render::SceneRenderer& scene,
                                glm::vec2 size, float far_clip, glm::vec2 shake) {
     const float aspect = size.y > 0 ? size.x / size.y : 1;
+    followed_ = nullptr;
     const engine::Object* player = world.find_with_tag("Player");
     engine::Camera* camera = engine::Camera::find_main();
     if (camera && !(player && overhead_)) {
@@ -48,23 +48,25 @@ render::View WorldCamera::view(const engine::World& world, const render::SceneRe
     }
     if (!player) {
         last_.reset();
-        return render::overhead_view({0, 0, 0}, aspect, far_clip);
+        return render::overhead_view({0, 0, 0}, aspect, far_clip, 0);
     }
     const engine::Object* car = player;
     if (auto* vc = player->get_component_in_parent<engine::VehicleController>())
         car = &vc->object();
     const glm::vec3 at = car->transform().position();
-    if (overhead_) return render::overhead_view(at, aspect, far_clip);
+    followed_ = car;
+    if (overhead_)
+        return render::overhead_view(at, aspect, far_clip, scene.tallest_roof(at, kOverheadReach));
     bool rig_active = false;
     const engine::CameraRig* rig = find_rig(world, rig_active);
-    if (!rig_active && last_) return *last_;
-    if (!rig) return render::overhead_view(at, aspect, far_clip);
-    const glm::vec3 focus = at + glm::vec3(0, kEyeHeight, 0);
-    glm::vec3 forward = car->transform().forward();
-    forward.y = 0;
-    if (glm::length(forward) > 1e-4f) forward = glm::normalize(forward);
-    glm::vec3 eye = scene.pull_in(focus, rig->transform().position());
-    glm::vec3 target = focus + forward * kLookAhead;
+    if (!rig_active && last_) {
+        followed_ = nullptr;  // a cut-scene's still view
+        return *last_;
+    }
+    if (!rig) return render::overhead_view(at, aspect, far_clip, 0);
+    const engine::ChasePose& pose = rig->pose();
+    const glm::vec3 eye = scene.pull_in(pose.focus, pose.eye);
+    const glm::vec3 target = pose.look_at;
     render::View v = render::look_at_view(eye, target, kChaseFieldOfView, 0.3f, far_clip, aspect);
     if (shake != glm::vec2(0, 0)) {
         const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), v.forward));

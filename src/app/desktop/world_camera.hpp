@@ -3,9 +3,10 @@
 // Needs: the world (its active main camera, the object tagged "Player", the camera rig), the
 // scene renderer (for pulling the chase camera in front of buildings), the drawing size.
 // Gives: a stage or cut-scene camera as the scene has it (an active main Camera); in play the
-// camera rig's place, behind and above the vehicle (the rig smooths it by game time, so it is
-// steady at any frame rate), pulled in so that no building stands between it and the car, and
-// looking a little ahead of the car; or, toggled by the player, an overhead view of the car.
+// camera rig's pose, behind and above the vehicle and looking ahead of it (the rig smooths it
+// by game time, so it is steady at any frame rate), pulled in so that no building stands
+// between it and the car; or, toggled by the player, an overhead view of the car from above
+// the tallest roof round it. What still stands in front of the car the renderer fades.
 // While the rig is hidden (a cut-scene without a camera of its own) the view holds where the
 // rig last stood.
 
@@ -26,9 +27,13 @@ class WorldCamera {
                       glm::vec2 size, float far_clip, glm::vec2 shake);
     void toggle_overhead() { overhead_ = !overhead_; }
     bool overhead() const { return overhead_; }
+    // The vehicle the last view() follows (chase or overhead), for the frame it was made for
+    // (the renderer keeps it in sight); none for a stage or cut-scene camera.
+    const engine::Object* followed() const { return followed_; }
 
   private:
     bool overhead_ = false;
+    const engine::Object* followed_ = nullptr;
     std::optional<render::View> last_;
 };
 

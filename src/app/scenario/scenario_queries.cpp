@@ -58,7 +58,7 @@ const std::map<std::string, size_t, std::less<>> kArity = {
     {"arrow", 1},        {"arrow-points-to", 3},
     {"minimap", 1},      {"arrow-leads-to", 3},
     {"gear", 1},         {"arrow-drawn-towards", 3},
-    {"stand-ins", 1},
+    {"stand-ins", 1},    {"player-seen", 2},
 
     {"picture", 2},      {"object-at", 3},
     {"model-at", 3},     {"coins-in-flight", 1},
@@ -184,6 +184,21 @@ std::string Runner::picture_query(Words words) {
         return d->beacon ? d->path + " (beacon)" : d->path;
     }
     const std::string& fact = words[1];
+    // The share of the player's vehicle the picture shows: its pixels over its pixels drawn
+    // alone in the same view.
+    const float share = f.player_pixels_alone > 0 ? static_cast<float>(f.player_pixels) /
+                                                        static_cast<float>(f.player_pixels_alone)
+                                                  : 0.0f;
+    if (q == "player-seen") {
+        auto least = parse_float(fact);
+        if (!least || *least < 0 || *least > 1) error("player-seen takes a share, 0 to 1");
+        return yes(f.player_pixels_alone > 0 && share >= *least);
+    }
+    if (fact == "player-pixels") return std::to_string(f.player_pixels);
+    if (fact == "player-share") {
+        if (f.player_pixels_alone == 0) return "none";
+        return format_number(std::round(share * 100) / 100);
+    }
     if (fact == "size") return std::to_string(f.width) + "x" + std::to_string(f.height);
     if (fact == "player-in-view") return yes(f.player_in_view);
     if (fact == "at-player") return f.at_player.empty() ? "none" : f.at_player;
@@ -219,7 +234,7 @@ std::string Runner::picture_query(Words words) {
     error("unknown picture fact: " + fact +
           " (size, player-in-view, at-player, model-at-player, beacons-seen, holes, gl-errors, "
           "beacons, parking-ring, badges, aspect-kept, draw-calls, varied, arrow-axis, "
-          "arrow-length-ratio, arrow-reads-one-way)");
+          "arrow-length-ratio, arrow-reads-one-way, player-pixels, player-share)");
 }
 
 size_t Runner::query_arity(Words words) const {
@@ -238,7 +253,8 @@ std::string Runner::query(Words words) {
         if (q == n) error("not available yet: " + q);
 
     if (q == "store") return stored_text(*store_, words[1]);
-    if (q == "picture" || q == "object-at" || q == "model-at" || q == "arrow-drawn-towards")
+    if (q == "picture" || q == "object-at" || q == "model-at" || q == "arrow-drawn-towards" ||
+        q == "player-seen")
         return picture_query(words);
     Runtime& rt = game();
     if (q == "scene") return rt.scenes().active_name();

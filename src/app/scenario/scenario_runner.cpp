@@ -121,6 +121,7 @@ const Runner::Command Runner::kCommands[] = {
     {"show", 1, 1, &Runner::activate_command, nullptr},
     {"ad", 0, kAnyWords, &Runner::ad_command, nullptr},
     {"screenshot", 1, 3, &Runner::screenshot_command, nullptr},
+    {"view", 1, 1, &Runner::view_command, nullptr},
     {"low-memory", 0, 0, &Runner::low_memory_command, nullptr},
     {"player", 0, kAnyWords, &Runner::player_command, nullptr},
     {"move", 0, kAnyWords, &Runner::player_command, nullptr},
@@ -378,9 +379,10 @@ void Runner::key_command(const std::string& cmd, Words args) {
     auto need = [&](size_t n) {
         if (args.size() != n) error(cmd + " takes " + std::to_string(n) + " words");
     };
-    if (cmd == "key" && args[0].find('+') != std::string::npos) {
-        // Keys held together for one frame, pressed in the order written: Shift+Tab.
-        need(1);
+    if (args[0].find('+') != std::string::npos) {
+        // Keys held together, pressed in the order written: Shift+Tab for one frame, Up+Right
+        // for some seconds.
+        need(cmd == "key" ? 1 : 2);
         std::vector<Key> keys;
         for (size_t start = 0; start <= args[0].size();) {
             size_t plus = std::min(args[0].find('+', start), args[0].size());
@@ -389,10 +391,15 @@ void Runner::key_command(const std::string& cmd, Words args) {
             keys.push_back(*k);
             start = plus + 1;
         }
-        for (Key k : keys) {
-            game().input().queue_key(k, true);
-            release_after_frame_.push_back(k);
+        for (Key k : keys) game().input().queue_key(k, true);
+        if (cmd == "key") {
+            for (Key k : keys) release_after_frame_.push_back(k);
+            return;
         }
+        auto s = parse_double(args[1]);
+        if (!s || *s < 0) error("bad seconds: " + args[1]);
+        frames(frames_for(*s));
+        for (Key k : keys) game().input().queue_key(k, false);
         return;
     }
     auto k = key_from_name(args[0]);
@@ -550,13 +557,20 @@ void Runner::screenshot_command(const std::string&, Words args) {
         rt.ui().set_screen_size([size] { return glm::vec2(size); });
         rt.ui().begin_frame();
     }
-    std::string why = app::save_game_picture(rt, size, file, facts.get());
+    std::string why = app::save_game_picture(rt, size, file, facts.get(), overhead_);
     if (args.size() == 3) {
         rt.ui().set_screen_size({});
         rt.ui().begin_frame();
     }
     if (!why.empty()) error("screenshot " + file.string() + ": " + why);
     picture_ = std::move(facts);
+}
+
+// The view the next screenshots are drawn from: the chase camera, or the overhead view the
+// player toggles with V in the window.
+void Runner::view_command(const std::string&, Words args) {
+    if (args[0] != "chase" && args[0] != "overhead") error("expected view chase or view overhead");
+    overhead_ = args[0] == "overhead";
 }
 
 void Runner::low_memory_command(const std::string&, Words) {

@@ -80,6 +80,7 @@ class Runner {
     void set_command(const std::string& cmd, Words args);
     void activate_command(const std::string& cmd, Words args);
     void screenshot_command(const std::string& cmd, Words args);
+    void view_command(const std::string& cmd, Words args);
     void low_memory_command(const std::string& cmd, Words args);
     void player_command(const std::string& cmd, Words args);
     void expect_command(const std::string& cmd, Words args);
@@ -125,6 +126,7 @@ class Runner {
     bool release_pointer_after_frame_ = false;
     std::unique_ptr<AdsSetup> ads_;               // the ads SDK's set-up, read at the first launch
     std::unique_ptr<app::PictureFacts> picture_;  // what the last screenshot showed
+    bool overhead_ = false;                       // screenshots from the overhead view
 };
 
 }  // namespace scenario

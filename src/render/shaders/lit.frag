@@ -6,6 +6,7 @@ in vec2 v_uv;
 in vec4 v_color;
 in vec4 v_emissive;
 in vec4 v_light;
+flat in float v_fade;
 uniform sampler2D u_base;    // white when the material has no texture
 uniform sampler2D u_detail;  // white when there is no detail map
 uniform sampler2DShadow u_shadow;
@@ -20,6 +21,17 @@ uniform vec3 u_eye;
 uniform float u_unlit;  // 1: light columns, their colour as it is
 layout(location = 0) out vec4 o_color;
 
+// Screen-door fading: a 4 x 4 ordered dither gives each pixel a threshold in (0, 1), all 16
+// once; a fragment whose threshold is under its fade is dropped. Every faded solid uses the
+// same pattern, so two faded layers keep the same pixels and what stands behind them shows
+// through the rest, with no sorting. The object-id pass drops the same pixels.
+float dither_threshold(vec2 frag) {
+    ivec2 p = ivec2(mod(frag, 4.0));
+    const float order[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0,
+                                      1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
+    return (order[p.x + 4 * p.y] + 0.5) / 16.0;
+}
+
 float sun_visible(vec3 n) {
     if (u_shadow_on < 0.5) return 1.0;
     vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
@@ -30,6 +42,7 @@ float sun_visible(vec3 n) {
 }
 
 void main() {
+    if (v_fade > 0.0 && dither_threshold(gl_FragCoord.xy) < v_fade) discard;
     vec3 n = normalize(v_normal);
     vec4 base = v_color * texture(u_base, v_uv) * texture(u_detail, v_uv);
     if (u_unlit > 0.5) {
