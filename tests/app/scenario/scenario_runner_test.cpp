@@ -143,6 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"AWaitAfterATinyFrameTime", "frame-time 1e-300\nlaunch\nwait 1\n",
                     "ERROR line 3: "},
         RefusedCase{"AHoldOfMoreFramesThanCanRun", "launch\nhold Up 1e10\n", "ERROR line 2: "},
+        RefusedCase{"AHoldOfKeysTogetherWithAnUnknownOne", "launch\nhold Up+Sideways 1\n",
+                    "ERROR line 2: unknown key in Up+Sideways"},
         RefusedCase{"ADragOfMoreFramesThanCanRun", "launch\ndrag 0 0 10 10 1e10\n",
                     "ERROR line 2: "},
         RefusedCase{"AWaitUntilTimeoutOfMoreFramesThanCanRun",
