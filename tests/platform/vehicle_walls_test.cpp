@@ -254,6 +254,44 @@ INSTANTIATE_TEST_SUITE_P(Shop, NoWedge, ::testing::ValuesIn(crashes()), [](const
            std::to_string(static_cast<int>(k.speed)) + "ms";
 });
 
+// Up held into the hedge without steering, short of square: the car runs along it, neither
+// stopped by it nor thrown off it, and never faster than its top speed (the wall turns the
+// drive aside, it adds nothing to it).
+class RunsAlong : public ::testing::TestWithParam<Crash> {};
+
+TEST_P(RunsAlong, UpWithoutSteeringSlidesTheCarAlongTheWall) {
+    const Crash& k = GetParam();
+    CityDrive drive(k.ride.prefab);
+    drive.place(k.target.aim, approach(k.target, k.degrees));
+    ASSERT_TRUE(drive.drive_in(k.speed));
+    const glm::vec2 from = drive.position();
+    float fastest = 0;
+    for (int i = 0; i < 150; ++i) {
+        drive.step();
+        fastest = std::max(fastest, drive.rb->speed());
+    }
+    // Still at the wall: its nearest corner within a few centimetres of the face.
+    float gap = 1e9f;
+    for (glm::vec2 corner : drive.corners())
+        gap = std::min(gap, glm::dot(corner - k.target.aim, k.target.normal));
+    EXPECT_LT(gap, 0.05f) << "bounced off the wall";
+    EXPECT_GT(drive.rb->speed(), 2.0f);
+    EXPECT_GT(glm::dot(drive.position() - from, k.target.along), 5.0f);
+    EXPECT_LE(fastest, drive.c->max_speed + 0.05f);
+}
+
+std::vector<Crash> runs() {
+    std::vector<Crash> v;
+    for (const Ride& r : kRides)
+        for (float degrees : {15.0f, 45.0f, 75.0f}) v.push_back({r, kHedge, degrees, 5});
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shop, RunsAlong, ::testing::ValuesIn(runs()), [](const auto& info) {
+    const Crash& k = info.param;
+    return std::string(k.ride.name) + "_" + std::to_string(static_cast<int>(k.degrees)) + "deg";
+});
+
 // The edge of the city: the hedge (and the corner where two hedges meet) stops the car, and a
 // player who steers away from it, straightens up once pointing back into the city and holds
 // Up is back on the road beyond the verge's kerb within a few seconds.
