@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -82,12 +83,12 @@ class Screens : public ::testing::Test {
         fs::create_directories(shot_dir());
         setenv("CURBSIDE_SHOT_DIR", shot_dir().c_str(), 1);
         for (const char* script :
-             {"menu_screens", "level_in_play", "coin_counters", "reward_focus"})
+             {"menu_screens", "level_in_play", "coin_counters", "reward_focus", "walker_joystick"})
             exit_codes[script] = run_scenario(scripts() / (std::string(script) + ".scn"),
                                               shot_dir() / (std::string(script) + ".out"));
-        for (const char* shot :
-             {"menu", "vehicle_browser", "driver_carousel", "level_objective", "level_in_play",
-              "coins_menu", "coins_shop", "coins_showroom", "reward_focus"})
+        for (const char* shot : {"menu", "vehicle_browser", "driver_carousel", "level_objective",
+                                 "level_in_play", "coins_menu", "coins_shop", "coins_showroom",
+                                 "reward_focus", "walker_joystick", "walker_no_joystick"})
             if (fs::exists(shot_dir() / (std::string(shot) + ".png")))
                 pictures[shot] = png_test::read(shot_dir() / (std::string(shot) + ".png"));
     }
@@ -307,6 +308,45 @@ TEST_F(Screens, RightMovesTheFocusRingToTheNextRewardCard) {
     EXPECT_EQ(ring_pixels(rects[0]), 0) << "Day1";
     // Four sides of a ring at least 3 pixels thick.
     EXPECT_GT(ring_pixels(rects[1]), 3 * 2 * (rects[1].w + rects[1].h)) << "Day2";
+}
+
+TEST_F(Screens, WalkerJoystickIsARingWithAKnobNotABoxWithALetter) {
+    // walker_joystick.scn shoots the same moment with the joystick and without it; what the
+    // joystick draws is the difference. A ring leaves the corners of its square as they were,
+    // lightens the street round its rim, and the knob lightens it more; no letter is inked on
+    // the knob.
+    const std::vector<Rect> rects = printed_rects(shot_dir() / "walker_joystick.out", 1080);
+    ASSERT_EQ(rects.size(), 2u);
+    const Picture& with = picture("walker_joystick");
+    const Picture& without = picture("walker_no_joystick");
+    if (with.width != 1920 || without.width != 1920) return;
+    auto lighter = [&](float x, float y) {
+        const Pixel a = with.at(static_cast<int>(x), static_cast<int>(y));
+        const Pixel b = without.at(static_cast<int>(x), static_cast<int>(y));
+        return (a.r + a.g + a.b - b.r - b.g - b.b) / 3.0f;
+    };
+    const Rect base = rects[0], knob = rects[1];
+    const float cx = base.x + base.w / 2.0f, cy = base.y + base.h / 2.0f, rim = base.w / 2.0f;
+    for (auto [x, y] : {std::pair{base.x + 4, base.y + 4},
+                        {base.x + base.w - 5, base.y + 4},
+                        {base.x + 4, base.y + base.h - 5},
+                        {base.x + base.w - 5, base.y + base.h - 5}})
+        EXPECT_NEAR(lighter(x, y), 0, 2) << "the corner at " << x << ", " << y;
+    float ring = 0;
+    for (int k = 0; k < 8; ++k) {
+        const float t = static_cast<float>(k) * 0.785398f;
+        const float v = lighter(cx + 0.85f * rim * std::cos(t), cy + 0.85f * rim * std::sin(t));
+        EXPECT_GT(v, 4) << "the ring at " << k * 45 << " degrees";
+        ring += v / 8;
+    }
+    EXPECT_GT(ring, 10) << "the ring";
+    const float kx = knob.x + knob.w / 2.0f, ky = knob.y + knob.h / 2.0f, kr = knob.w / 2.0f;
+    EXPECT_GT(lighter(kx, ky), 2 * ring) << "the knob";
+    float darkest = 255;
+    for (int y = knob.y; y < knob.y + knob.h; ++y)
+        for (int x = knob.x; x < knob.x + knob.w; ++x)
+            if (std::hypot(x - kx, y - ky) < 0.7f * kr) darkest = std::min(darkest, lighter(x, y));
+    EXPECT_GT(darkest, -40) << "ink on the knob";
 }
 
 // A screenshot that cannot be taken stops the script with an error, and leaves no file.
