@@ -26,6 +26,10 @@ float PointerDrive::reach_pixels() const {
 
 void PointerDrive::update() {
     Input& in = input();
+    if (driving_input_blocked()) {
+        if (held) release();
+        return;
+    }
     if (!held) {
         if (!in.pointer_down() || in.pointer_over_widget()) return;
         auto rect = runtime().ui().rect_of(object());

@@ -50,7 +50,7 @@ void PedalButton::apply(VehicleController& car, bool on) const {
 }
 
 void PedalButton::update() {
-    bool now = finger_on(object());
+    bool now = !driving_input_blocked() && finger_on(object());
     if (now == held) return;
     held = now;
     if (VehicleController* car = player_car()) apply(*car, held);
@@ -65,7 +65,7 @@ void PedalButton::onDisable() {
 
 void TouchJoystick::update() {
     ScreenRect rect;
-    if (!finger_on(object(), &rect)) {
+    if (driving_input_blocked() || !finger_on(object(), &rect)) {
         if (held) release();
         return;
     }

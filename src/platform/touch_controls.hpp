@@ -4,7 +4,7 @@
 // pulled from the centre. Both drive the player's VehicleController through its input fields,
 // the same fields the keyboard sets while a driving key is held.
 // A press counts for a control when it began inside the control's rectangle; the control lets
-// go when the pointer is released or leaves it.
+// go when the pointer is released or leaves it, or when a modal dialog comes up.
 
 #include <glm/vec2.hpp>
 

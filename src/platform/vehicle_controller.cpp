@@ -33,6 +33,7 @@
 #include "engine/reflection.hpp"
 #include "engine/rigidbody.hpp"
 #include "engine/runtime.hpp"
+#include "engine/ui.hpp"
 
 namespace engine {
 
@@ -61,7 +62,16 @@ Object* player_vehicle_root() {
     return nullptr;
 }
 
+bool driving_input_blocked() {
+    return runtime().ui().shown_dialog() != nullptr;
+}
+
 void VehicleController::read_keyboard() {
+    if (driving_input_blocked()) {
+        if (keyboard_driving_) throttle = steer = brake = 0;
+        keyboard_driving_ = false;
+        return;
+    }
     Input& in = input();
     bool up = in.key_held(Key::Up) || in.key_held(Key::W);
     bool down = in.key_held(Key::Down) || in.key_held(Key::S);

@@ -7,8 +7,9 @@
 // travel) and clear
 // them when let go. The brake stops the car; held on at a standstill it engages
 // reverse, and the brake then drives backwards until the throttle brakes and engages drive
-// again. The root's hierarchy, which the zones rely on: the root carries the Rigidbody and this
-// component; its child "Body" has a child "Collider" tagged "Player" with a BoxCollider.
+// again. While a modal dialog is shown the keys drive nothing. The root's hierarchy, which the
+// zones rely on: the root carries the Rigidbody and this component; its child "Body" has a child
+// "Collider" tagged "Player" with a BoxCollider.
 
 #include "engine/component.hpp"
 #include "platform/steering.hpp"
@@ -62,5 +63,9 @@ class VehicleController : public Component {
 // The vehicle root: the object of the Rigidbody on or above the active object tagged
 // "Player", or nullptr when there is none.
 Object* player_vehicle_root();
+
+// While a modal dialog is shown the keys and the pointer are its: the driving keys, the pedals,
+// the joystick and the pointer stick do nothing, and let go of what they held.
+bool driving_input_blocked();
 
 }  // namespace engine
