@@ -312,9 +312,9 @@ TEST_F(Screens, RightMovesTheFocusRingToTheNextRewardCard) {
 
 TEST_F(Screens, WalkerJoystickIsARingWithAKnobNotABoxWithALetter) {
     // walker_joystick.scn shoots the same moment with the joystick and without it; what the
-    // joystick draws is the difference. A ring leaves the corners of its square as they were,
-    // lightens the street round its rim, and the knob lightens it more; no letter is inked on
-    // the knob.
+    // joystick draws is the difference. A ring leaves the corners of its square as they were
+    // and lightens the street round its rim; the knob is nearly white, and no letter is inked
+    // on it.
     const std::vector<Rect> rects = printed_rects(shot_dir() / "walker_joystick.out", 1080);
     ASSERT_EQ(rects.size(), 2u);
     const Picture& with = picture("walker_joystick");
@@ -341,7 +341,8 @@ TEST_F(Screens, WalkerJoystickIsARingWithAKnobNotABoxWithALetter) {
     }
     EXPECT_GT(ring, 10) << "the ring";
     const float kx = knob.x + knob.w / 2.0f, ky = knob.y + knob.h / 2.0f, kr = knob.w / 2.0f;
-    EXPECT_GT(lighter(kx, ky), 2 * ring) << "the knob";
+    const Pixel middle = with.at(static_cast<int>(kx), static_cast<int>(ky));
+    EXPECT_GT(std::min({middle.r, middle.g, middle.b}), 200) << "the knob, nearly white";
     float darkest = 255;
     for (int y = knob.y; y < knob.y + knob.h; ++y)
         for (int x = knob.x; x < knob.x + knob.w; ++x)
