@@ -59,6 +59,7 @@ const std::map<std::string, size_t, std::less<>> kArity = {
     {"minimap", 1},      {"arrow-leads-to", 3},
     {"gear", 1},         {"arrow-drawn-towards", 3},
     {"stand-ins", 1},    {"player-seen", 2},
+    {"parts-seen", 2},
 
     {"picture", 2},      {"object-at", 3},
     {"model-at", 3},     {"coins-in-flight", 1},
@@ -167,6 +168,28 @@ std::string Runner::picture_query(Words words) {
     const app::PictureFacts& f = *picture_;
     const std::string& q = words[0];
     auto yes = [](bool b) { return std::string(b ? "true" : "false"); };
+    if (q == "parts-seen") {
+        // Each child of the object by its path, counted once when it or anything below it
+        // has a pixel in the id pass.
+        Object* o = resolve_ref(words[1]).as_object();
+        if (!o) error(q + " needs an object: " + words[1]);
+        std::vector<std::string> children;
+        for (auto& c : o->children()) children.push_back(c->path());
+        std::vector<bool> drawn(f.objects.size() + 1, false);
+        for (uint32_t id : f.ids)
+            if (id) drawn[id] = true;
+        int seen = 0;
+        for (const std::string& c : children) {
+            for (size_t id = 1; id < drawn.size(); ++id) {
+                const std::string& p = f.objects[id - 1].path;
+                if (drawn[id] && (p == c || p.starts_with(c + "/"))) {
+                    ++seen;
+                    break;
+                }
+            }
+        }
+        return std::to_string(seen);
+    }
     if (q == "arrow-drawn-towards") {
         auto towards = parse_float(words[1]), within = parse_float(words[2]);
         if (!towards || !within || *within < 0) error(q + " takes compass degrees and a margin");
@@ -254,7 +277,7 @@ std::string Runner::query(Words words) {
 
     if (q == "store") return stored_text(*store_, words[1]);
     if (q == "picture" || q == "object-at" || q == "model-at" || q == "arrow-drawn-towards" ||
-        q == "player-seen")
+        q == "player-seen" || q == "parts-seen")
         return picture_query(words);
     Runtime& rt = game();
     if (q == "scene") return rt.scenes().active_name();

@@ -153,4 +153,38 @@ TEST_F(HudArrow, TheMinimapsVehicleMarkerPointsAtTheHeadingAndReadsOneWay) {
     }
 }
 
+TEST_F(HudArrow, TheMinimapDrawsTheWayAsALineWhereItRuns) {
+    ASSERT_TRUE(gl.ok());
+    // North up, 70 units to the edge of a 200-pixel map: 1 unit is 100/70 pixels. The way runs
+    // 35 north, then 35 west.
+    const SDL_FRect box{100, 50, 200, 200};
+    engine::HudMap map;
+    map.shown = true;
+    map.range = 70;
+    map.route = {{0, 0}, {0, 35}, {-35, 35}};
+    gl.begin();
+    painter.draw_minimap(map, box, 0.67f);
+    const std::vector<uint8_t> px = picture();
+    auto wanted_at = [&](glm::vec2 world) {
+        const glm::vec2 p = glm::vec2(200, 150) + glm::vec2(world.x, -world.y) * (100.0f / 70);
+        const uint8_t* c = &px[(static_cast<size_t>(p.y) * kW + static_cast<size_t>(p.x)) * 4];
+        return std::abs(c[0] - 255) <= 24 && std::abs(c[1] - 158) <= 24 &&
+               std::abs(c[2] - 26) <= 24;
+    };
+    struct Case {
+        const char* what;
+        glm::vec2 world;
+        bool line;
+    };
+    const Case cases[] = {
+        {"on the first leg, beyond the marker", {0, 25}, true},
+        {"at the corner", {0, 35}, true},
+        {"on the second leg", {-20, 35}, true},
+        {"where a straight line would run", {-17, 17}, false},
+        {"the other way at the corner", {20, 35}, false},
+        {"behind the car", {0, -25}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(wanted_at(c.world), c.line) << c.what;
+}
+
 }  // namespace
