@@ -3,13 +3,16 @@
 #include "engine/collider.hpp"
 #include "engine/object.hpp"
 #include "engine/reflection.hpp"
+#include "gameplay/fail_reason.hpp"
 
 namespace curbside {
 
 void levelfailed::onTriggerEnter(engine::Collider& other) {
     if (other.object().tag() != "Player") return;
-    if (curbside::Gameplay_Script_Handler* controller = Gameplay_Script_Handler.get())
+    if (curbside::Gameplay_Script_Handler* controller = Gameplay_Script_Handler.get()) {
+        FailReason::report(FailReason::Cause::LeftTheRoad);
         controller->level_fail_dailoug();
+    }
 }
 
 static const engine::Register<levelfailed> registration("levelfailed", [](auto& t) {

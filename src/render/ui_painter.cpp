@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/coin_flight.hpp"
 #include "engine/ui.hpp"
@@ -66,13 +67,15 @@ void UiPainter::draw_label(const engine::Text& text, SDL_FRect r, float k) {
     const TextAlign align = text_align_from(text.alignment);
     Color color = ink_ ? Color{ink_->r, ink_->g, ink_->b, ink_->a * text.color.a} : text.color;
     // Light text stands over the 3D city (the countdown over a zone's light column, a
-    // stage's title over the sky): a soft dark copy below and right of it keeps it
-    // readable on any colour. Dark text sits on its own panel and needs none.
+    // stage's title over the sky): a dark outline and a drop below it keep it readable on any
+    // colour. Dark text sits on its own panel and needs none.
     if (const float lum = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
         lum > 0.6f && color.a > 0) {
-        const float off = std::max(1.0f, static_cast<float>(px) / 14);
-        kit_.atlas(face).draw(text.text, px, {0, 0, 0, 0.55f * color.a},
-                              {r.x + off, r.y + off, r.w, r.h}, align);
+        const float o = std::max(1.0f, static_cast<float>(px) / 18);
+        const Color edge{0.05f, 0.05f, 0.08f, 0.8f * color.a};
+        for (auto [dx, dy] : {std::pair{-o, 0.0f}, std::pair{o, 0.0f}, std::pair{0.0f, -o},
+                              std::pair{0.0f, o}, std::pair{o, 2 * o}})
+            kit_.atlas(face).draw(text.text, px, edge, {r.x + dx, r.y + dy, r.w, r.h}, align);
     }
     kit_.atlas(face).draw(text.text, px, color, r, align);
 }
@@ -110,6 +113,35 @@ const engine::Text* UiPainter::draw_icon_and_label(engine::Runtime&, engine::Obj
                           TextAlign::Left);
     done_text_ = text;
     return text;
+}
+
+// The cards of a ladder (the daily rewards): the one that can be pressed is today's, those
+// before it were claimed, those after it come later.
+UiPainter::Rung UiPainter::rung_of(const engine::Object& o, const engine::Button& button) {
+    if (button.interactable) return Rung::Today;
+    const engine::Object* parent = o.parent();
+    if (!parent) return Rung::Later;
+    // Before today's card (when there is one): claimed.
+    bool met_self = false;
+    for (size_t i = 0; i < parent->child_count(); ++i) {
+        const engine::Object* sibling = parent->child(i);
+        if (sibling == &o) met_self = true;
+        if (auto* b = sibling->get_component<engine::Button>(); b && b->interactable)
+            return met_self ? Rung::Claimed : Rung::Later;
+    }
+    return Rung::Later;
+}
+
+StyleColors UiPainter::rung_colors(Rung rung) {
+    switch (rung) {
+        case Rung::Today:
+            return style_colors(UiStyle::Primary);
+        case Rung::Claimed:  // a paler card, done with
+            return {{0.86f, 0.93f, 0.85f, 1}, {0.6f, 0.72f, 0.6f, 1}, {0.3f, 0.38f, 0.3f, 1}};
+        case Rung::Later:
+            return {{1, 0.973f, 0.925f, 1}, {0.82f, 0.75f, 0.62f, 1}, {0.14f, 0.12f, 0.1f, 1}};
+    }
+    return {};
 }
 
 void UiPainter::draw(engine::Runtime& rt) {
@@ -223,13 +255,26 @@ void UiPainter::draw_object(engine::Runtime& rt, engine::Object& o, float scale,
             // A look's style (named, or from the image's colour), else the image's own colour.
             StyleColors colors = own_colors(dim ? dimmed(c) : c);
             float alpha = 1;
-            if (look) {
+            std::optional<Rung> rung;
+            if (look && look->style == "ladder") {
+                rung = rung_of(o, *button);
+                colors = rung_colors(*rung);
+                ink_ = colors.ink;
+            } else if (look) {
                 const auto named = button_style_named(look->style);
                 colors = style_colors(named ? *named : button_style_for(c, button->interactable));
                 alpha = c.a;
                 ink_ = colors.ink;
             }
             kit_.button(r, k, colors, alpha, button == pressed_);
+            if (rung == Rung::Claimed) {
+                // A green tick in a badge on the card's top-right corner.
+                const float side = std::min(r.w, r.h) * 0.34f;
+                const SDL_FRect badge{r.x + r.w - side * 0.8f, r.y - side * 0.2f, side, side};
+                kit_.circle(badge.x + side / 2, badge.y + side / 2, side / 2,
+                            {0.24f, 0.86f, 0.52f, 1});
+                kit_.icon("check", badge, {1, 1, 1, 1}, 0.8f);
+            }
         } else if (image->sprite && !image->sprite->icon.empty()) {
             fill(r, c);  // a letter on a block: the stand-in check names these
             draw_sprite_icon(*image, r, c);

@@ -80,6 +80,9 @@ class UiPainter {
     void draw_object(engine::Runtime& rt, engine::Object& o, float scale, float window_h,
                      Squeeze squeeze);
     void fill(SDL_FRect r, engine::Color c);
+    enum class Rung { Claimed, Today, Later };
+    static Rung rung_of(const engine::Object& o, const engine::Button& button);
+    static StyleColors rung_colors(Rung rung);
     void draw_sprite_icon(const engine::Image& image, SDL_FRect r, engine::Color c);
     static engine::Color picture_color(engine::Color c);
     void draw_label(const engine::Text& text, SDL_FRect r, float k);

@@ -83,12 +83,14 @@ class Screens : public ::testing::Test {
         fs::create_directories(shot_dir());
         setenv("CURBSIDE_SHOT_DIR", shot_dir().c_str(), 1);
         for (const char* script :
-             {"menu_screens", "level_in_play", "coin_counters", "reward_focus", "walker_joystick"})
+             {"menu_screens", "level_in_play", "coin_counters", "reward_focus", "walker_joystick",
+              "fail_reasons"})
             exit_codes[script] = run_scenario(scripts() / (std::string(script) + ".scn"),
                                               shot_dir() / (std::string(script) + ".out"));
         for (const char* shot : {"menu", "vehicle_browser", "driver_carousel", "level_objective",
                                  "level_in_play", "coins_menu", "coins_shop", "coins_showroom",
-                                 "reward_focus", "walker_joystick", "walker_no_joystick"})
+                                 "reward_focus", "walker_joystick", "walker_no_joystick",
+                                 "fail_reason_time", "fail_reason_water", "fail_reason_road"})
             if (fs::exists(shot_dir() / (std::string(shot) + ".png")))
                 pictures[shot] = png_test::read(shot_dir() / (std::string(shot) + ".png"));
     }
@@ -348,6 +350,28 @@ TEST_F(Screens, WalkerJoystickIsARingWithAKnobNotABoxWithALetter) {
         for (int x = knob.x; x < knob.x + knob.w; ++x)
             if (std::hypot(x - kx, y - ky) < 0.7f * kr) darkest = std::min(darkest, lighter(x, y));
     EXPECT_GT(darkest, -40) << "ink on the knob";
+}
+
+TEST_F(Screens, LevelFailedSaysWhyOnTheLineUnderItsTitle) {
+    // fail_reasons.scn prints the line's rectangle before each picture: its dark ink is the
+    // reason, as wide as its words (the water's line is the longest, the time's the shortest).
+    const char* shots[] = {"fail_reason_time", "fail_reason_water", "fail_reason_road"};
+    const std::vector<Rect> rects = printed_rects(shot_dir() / "fail_reasons.out", 1080);
+    ASSERT_EQ(rects.size(), std::size(shots));
+    std::vector<int> widths;
+    for (size_t i = 0; i < std::size(shots); ++i) {
+        const Picture& pic = picture(shots[i]);
+        if (pic.width != 1920) return;
+        const Rect r = rects[i];
+        int x0 = r.x + r.w, x1 = -1;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x)
+                if (dark(pic.at(x, y))) x0 = std::min(x0, x), x1 = std::max(x1, x);
+        EXPECT_GT(count_pixels(pic, r, dark), 300) << shots[i] << ": no reason drawn";
+        widths.push_back(x1 - x0);
+    }
+    EXPECT_GT(widths[1], widths[2]) << "the water's line is longer than the road's";
+    EXPECT_GT(widths[2], widths[0]) << "the road's line is longer than the time's";
 }
 
 // A screenshot that cannot be taken stops the script with an error, and leaves no file.
