@@ -811,17 +811,6 @@ glm::vec3 SceneRenderer::pull_in(glm::vec3 focus, glm::vec3 eye) const {
     return render::pull_in(focus, eye, occluders_);
 }
 
-float SceneRenderer::tallest_roof(glm::vec3 at, float reach) const {
-    float top = 0;
-    for (const Box& b : occluders_) {
-        const glm::vec2 p(at.x, at.z);
-        const glm::vec2 nearest =
-            glm::clamp(p, glm::vec2(b.lo.x, b.lo.z), glm::vec2(b.hi.x, b.hi.z));
-        if (glm::distance(nearest, p) <= reach) top = std::max(top, b.hi.y);
-    }
-    return top;
-}
-
 std::vector<uint32_t> SceneRenderer::object_ids(const View& view, glm::ivec2 size) {
     return object_ids(view, size, {});
 }

@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -141,9 +142,8 @@ class SceneRenderer {
     // behind the eye count too, so the eye cannot back into one it no longer sees.
     glm::vec3 pull_in(glm::vec3 focus, glm::vec3 eye) const;
     bool knows_solids() const { return frame_ > 0; }  // a frame has been gathered
-    // The top (metres) of the highest of those buildings that reaches within `reach` metres of
-    // `at` seen from above, or 0.
-    float tallest_roof(glm::vec3 at, float reach) const;
+    // Those buildings, world boxes, until the next gather.
+    std::span<const SolidBox> solids() const { return occluders_; }
 
   private:
     struct LoadedModel {

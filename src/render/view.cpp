@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace render {
@@ -36,13 +37,29 @@ View look_at_view(glm::vec3 eye, glm::vec3 target, float fov, float near_clip, f
     return view_from_pose(eye, r, fov, near_clip, far_clip, aspect);
 }
 
-View overhead_view(glm::vec3 target, float aspect, float far_clip, float roof) {
+View overhead_view(glm::vec3 target, float aspect, float far_clip,
+                   std::span<const SolidBox> solids) {
     constexpr float kHeight = 40;    // metres above the target
-    constexpr float kRoofClear = 8;  // metres above the tallest roof
+    constexpr float kRoofClear = 6;  // metres above a roof under the eye, and round it
     // Pitched 60 degrees down, from the south.
     const glm::quat pitch = glm::angleAxis(glm::radians(60.0f), glm::vec3(1, 0, 0));
     const glm::vec3 back = pitch * glm::vec3(0, 0, 1);
-    const float height = std::max(kHeight, roof + kRoofClear - target.y);
+    // Up until no roof near the eye reaches within kRoofClear of it; the eye moves further
+    // south as it rises, so a few rounds settle it.
+    float height = kHeight;
+    for (int round = 0; round < 4; ++round) {
+        const glm::vec3 eye = target - back * (height / -back.y);
+        float need = height;
+        for (const SolidBox& b : solids) {
+            const glm::vec2 ground(eye.x, eye.z);
+            const glm::vec2 nearest =
+                glm::clamp(ground, glm::vec2(b.lo.x, b.lo.z), glm::vec2(b.hi.x, b.hi.z));
+            if (glm::distance(nearest, ground) <= kRoofClear)
+                need = std::max(need, b.hi.y + kRoofClear - target.y);
+        }
+        if (need <= height) break;
+        height = need;
+    }
     const float distance = height / -back.y;
     return view_from_pose(target - back * distance, pitch, 60, 0.5f,
                           std::max(far_clip, distance + 60), aspect);

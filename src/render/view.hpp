@@ -4,10 +4,14 @@
 // left-handed as seen from above (x east, z north, y up) and cameras look along their local
 // +z; GL's eye space looks along -z, so the view matrix mirrors z.
 
+#include <span>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+
+#include "render/camera_pull_in.hpp"
 
 namespace render {
 
@@ -29,8 +33,10 @@ View view_from_pose(glm::vec3 position, glm::quat rotation, float fov, float nea
 // From `eye` towards `target`, upright.
 View look_at_view(glm::vec3 eye, glm::vec3 target, float fov, float near_clip, float far_clip,
                   float aspect);
-// About 40 m above `target`, and at least a few metres above `roof` (metres: the tallest roof
-// round it), looking down at 60 degrees, north up.
-View overhead_view(glm::vec3 target, float aspect, float far_clip, float roof);
+// About 40 m above `target`, looking down at 60 degrees from the south, north up; higher where
+// a building of `solids` stands under the eye or close by, so that the eye stays 6 m above
+// its roof (never inside a tower, seeing only its roof).
+View overhead_view(glm::vec3 target, float aspect, float far_clip,
+                   std::span<const SolidBox> solids = {});
 
 }  // namespace render

@@ -112,12 +112,12 @@ void FramePainter::draw(engine::Runtime& rt, glm::ivec2 size,
                         float dt) {
     const glm::vec2 fsize(size);
     input_device_ = rt.input().last_device();
-    view_ = camera_.view(rt.world(), scene_, fsize, settings.draw_distance, shake);
+    view_ = camera_.view(rt.world(), scene_, fsize, settings.draw_distance, shake, dt);
     if (!scene_.knows_solids()) {
         // The first frame: where the buildings stand, before the chase camera pulls in for them.
         scene_.keep_in_sight(camera_.followed());
         scene_.gather(rt.world(), view_, settings, 0);
-        view_ = camera_.view(rt.world(), scene_, fsize, settings.draw_distance, shake);
+        view_ = camera_.view(rt.world(), scene_, fsize, settings.draw_distance, shake, 0);
     }
     scene_.keep_in_sight(camera_.followed());
     scene_.draw(rt.world(), view_, size, settings, dt);

@@ -83,7 +83,17 @@ void read_facts(FramePainter& painter, engine::Runtime& rt, glm::ivec2 size, Pic
         return info && !info->beacon && within(info->object, *car);
     };
     for (uint32_t id : ids) f.player_pixels += id && of_car(id) ? 1 : 0;
-    for (uint32_t id : scene.object_ids(view, size, of_car)) f.player_pixels_alone += id ? 1 : 0;
+    const std::vector<uint32_t> alone = scene.object_ids(view, size, of_car);
+    f.player_whole = true;
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            if (!alone[static_cast<size_t>(y) * static_cast<size_t>(size.x) +
+                       static_cast<size_t>(x)])
+                continue;
+            ++f.player_pixels_alone;
+            if (x == 0 || y == 0 || x == size.x - 1 || y == size.y - 1) f.player_whole = false;
+        }
+    if (f.player_pixels_alone == 0) f.player_whole = false;
     glm::vec2 p;
     // The middle of the car, half a metre up: the body, not the road under it.
     if (!view.project(car->transform().position() + glm::vec3(0, 0.5f, 0), glm::vec2(size), p))

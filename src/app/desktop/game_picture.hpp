@@ -33,6 +33,7 @@ struct PictureFacts {
     // Pixels of the player's vehicle in the picture, and in the same view with the vehicle
     // drawn alone (nothing in front of it): their ratio is the share of it the player sees.
     int player_pixels = 0, player_pixels_alone = 0;
+    bool player_whole = false;  // drawn alone, it has pixels and none on the picture's edge
     int beacons_seen = 0;                   // zone light columns with pixels in the picture
     std::vector<std::string> beacon_paths;  // their zones' paths, sorted
     // Pieces of zones' parking rings with pixels in the picture: all of them, and those drawn

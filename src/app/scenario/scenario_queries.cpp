@@ -218,6 +218,7 @@ std::string Runner::picture_query(Words words) {
         return yes(f.player_pixels_alone > 0 && share >= *least);
     }
     if (fact == "player-pixels") return std::to_string(f.player_pixels);
+    if (fact == "player-whole") return yes(f.player_whole);
     if (fact == "player-share") {
         if (f.player_pixels_alone == 0) return "none";
         return format_number(std::round(share * 100) / 100);
@@ -257,7 +258,7 @@ std::string Runner::picture_query(Words words) {
     error("unknown picture fact: " + fact +
           " (size, player-in-view, at-player, model-at-player, beacons-seen, holes, gl-errors, "
           "beacons, parking-ring, badges, aspect-kept, draw-calls, varied, arrow-axis, "
-          "arrow-length-ratio, arrow-reads-one-way, player-pixels, player-share)");
+          "arrow-length-ratio, arrow-reads-one-way, player-pixels, player-share, player-whole)");
 }
 
 size_t Runner::query_arity(Words words) const {
