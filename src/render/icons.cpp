@@ -43,6 +43,7 @@ const Entry kIcons[] = {
     {"apps", {IconFont::Material, 0xe5c3}},
     {"new", {IconFont::Material, 0xe031}},
     {"car", {IconFont::Material, 0xe531}},
+    {"palette", {IconFont::Material, 0xe40a}},
     {"trophy", {IconFont::Material, 0xea23}},
     {"timer", {IconFont::Material, 0xe425}},
     {"accelerate", {IconFont::Material, 0xe5d8}},  // arrow_upward
