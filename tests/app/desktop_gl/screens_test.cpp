@@ -82,15 +82,15 @@ class Screens : public ::testing::Test {
         shots = choose_shot_dir();
         fs::create_directories(shot_dir());
         setenv("CURBSIDE_SHOT_DIR", shot_dir().c_str(), 1);
-        for (const char* script :
-             {"menu_screens", "level_in_play", "coin_counters", "reward_focus", "walker_joystick",
-              "fail_reasons"})
+        for (const char* script : {"menu_screens", "level_in_play", "coin_counters", "reward_focus",
+                                   "walker_joystick", "fail_reasons", "banner_room"})
             exit_codes[script] = run_scenario(scripts() / (std::string(script) + ".scn"),
                                               shot_dir() / (std::string(script) + ".out"));
-        for (const char* shot : {"menu", "vehicle_browser", "driver_carousel", "level_objective",
-                                 "level_in_play", "coins_menu", "coins_shop", "coins_showroom",
-                                 "reward_focus", "walker_joystick", "walker_no_joystick",
-                                 "fail_reason_time", "fail_reason_water", "fail_reason_road"})
+        for (const char* shot :
+             {"menu", "vehicle_browser", "driver_carousel", "level_objective", "level_in_play",
+              "coins_menu", "coins_shop", "coins_showroom", "reward_focus", "walker_joystick",
+              "walker_no_joystick", "fail_reason_time", "fail_reason_water", "fail_reason_road",
+              "hud_banner_on", "hud_banner_off"})
             if (fs::exists(shot_dir() / (std::string(shot) + ".png")))
                 pictures[shot] = png_test::read(shot_dir() / (std::string(shot) + ".png"));
     }
@@ -204,11 +204,13 @@ TEST_F(Screens, DriverCarouselShowsTheThreeDriversThroughTheShowroomCamera) {
 }
 
 TEST_F(Screens, ObjectiveDialogStandsOverTheLevelWithItsText) {
-    // The panel is 360, 220, 1200 x 640; its label 420, 348, 1080 x 320; OK 810, 720, 300 x 110.
+    // The level keeps the top banner's 90 pixels free, banner or not, so the canvas lays out in
+    // the 1920 x 990 below them at 990 / 1080 of its size: the panel is 410, 291, 1100 x 587;
+    // its label 465, 409, 990 x 293; OK 823, 750, 275 x 101.
     expect_spots("level_objective", {
-                                        {"the panel", 400, 260, kPanel},
-                                        {"the panel under the label", 960, 690, kPanel},
-                                        {"OK", 820, 730, kPrimary},
+                                        {"the panel", 447, 328, kPanel},
+                                        {"the panel under the label", 960, 726, kPanel},
+                                        {"OK", 832, 759, kPrimary},
                                     });
     // The level behind the dialog is dimmed: darker than the same spot once it is gone.
     const Picture& veiled = picture("level_objective");
@@ -220,24 +222,26 @@ TEST_F(Screens, ObjectiveDialogStandsOverTheLevelWithItsText) {
         }
     const Picture& pic = picture("level_objective");
     if (pic.width != 1920) return;
-    EXPECT_GT(count_pixels(pic, {420, 348, 1080, 320}, dark), 300) << "the objective's text";
+    EXPECT_GT(count_pixels(pic, {465, 409, 990, 293}, dark), 300) << "the objective's text";
     // No text strays onto the panel beside or below the label.
-    EXPECT_EQ(count_pixels(pic, {362, 348, 56, 320}, dark), 0) << "left of the label";
-    EXPECT_EQ(count_pixels(pic, {1502, 348, 56, 320}, dark), 0) << "right of the label";
-    // (OK, where the keyboard focus starts, wears its ring from 10 pixels above it.)
-    EXPECT_EQ(count_pixels(pic, {362, 668, 1196, 38}, dark), 0) << "under the label";
-    EXPECT_GT(count_pixels(pic, {805, 708, 310, 10}, dark), 1000) << "the focus ring round OK";
+    EXPECT_EQ(count_pixels(pic, {412, 409, 51, 293}, dark), 0) << "left of the label";
+    EXPECT_EQ(count_pixels(pic, {1457, 409, 51, 293}, dark), 0) << "right of the label";
+    // (OK, where the keyboard focus starts, wears its ring from 9 pixels above it.)
+    EXPECT_EQ(count_pixels(pic, {412, 702, 1096, 36}, dark), 0) << "under the label";
+    EXPECT_GT(count_pixels(pic, {818, 739, 285, 10}, dark), 1000) << "the focus ring round OK";
 }
 
 TEST_F(Screens, LevelInPlayCentresTheCityOnThePlayersVehicle) {
     // The chase camera's picture (the vehicle, the streets, the blocks) is checked by
     // level_in_play.scn through the object-id pass; here the HUD over it.
+    // Laid out below the top banner's room (the objective dialog's test): the pause button is
+    // 1773, 127, 110 x 110 and the countdown's label 823, 127, 275 x 73.
     expect_spots("level_in_play", {
-                                      {"the pause button", 1800, 100, kPrimary},
+                                      {"the pause button", 1810, 182, kPrimary},
                                   });
     const Picture& pic = picture("level_in_play");
     if (pic.width != 1920) return;
-    EXPECT_GT(count_pixels(pic, {860, 40, 200, 80}, white), 100) << "the countdown";
+    EXPECT_GT(count_pixels(pic, {869, 127, 183, 73}, white), 100) << "the countdown";
 }
 
 // The rectangles a script printed (`print rect`: "= x y w h", y up from the bottom), in order,
@@ -372,6 +376,22 @@ TEST_F(Screens, LevelFailedSaysWhyOnTheLineUnderItsTitle) {
     }
     EXPECT_GT(widths[1], widths[2]) << "the water's line is longer than the road's";
     EXPECT_GT(widths[2], widths[0]) << "the road's line is longer than the time's";
+}
+
+TEST_F(Screens, TheLevelsHudStaysPutWhenTheTopBannerGoes) {
+    // banner_room.scn draws one moment of a level with its top banner and without it: below
+    // the banner's 90 pixels the two pictures are the same, HUD and all.
+    const Picture& on = picture("hud_banner_on");
+    const Picture& off = picture("hud_banner_off");
+    if (on.width != 1920 || off.width != 1920) return;
+    EXPECT_GT(count_pixels(on, {0, 0, 1920, 90}, [](Pixel p) { return p == kBanner; }), 50000)
+        << "the banner";
+    EXPECT_EQ(count_pixels(off, {0, 0, 1920, 90}, [](Pixel p) { return p == kBanner; }), 0)
+        << "no banner";
+    int moved = 0;
+    for (int y = 90; y < 1080; ++y)
+        for (int x = 0; x < 1920; ++x) moved += !(on.at(x, y) == off.at(x, y));
+    EXPECT_EQ(moved, 0) << "pixels below the banner's room";
 }
 
 // A screenshot that cannot be taken stops the script with an error, and leaves no file.
