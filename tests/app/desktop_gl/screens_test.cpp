@@ -74,7 +74,6 @@ const Pixel kPrimary{255, 159, 28, 255};   // the face of a primary button, the 
 const Pixel kSecondary{43, 76, 126, 255};  // a secondary button's deep blue
 const Pixel kPanel{242, 242, 230, 255};    // the Panel sprite
 const Pixel kBanner{240, 240, 235, 255};   // the test banner in the top slot
-const Pixel kSky{133, 182, 207, 255};      // the main menu's backdrop
 
 class Screens : public ::testing::Test {
   protected:
@@ -159,19 +158,28 @@ TEST_F(Screens, EveryScreenIsAFullDrawnPicture) {
     EXPECT_NE(picture("level_objective").rgba, picture("level_in_play").rgba);
 }
 
-TEST_F(Screens, MainMenuHasItsButtonsOnTheBackdropUnderTheBanner) {
+TEST_F(Screens, MainMenuHasItsButtonsOverTheCityUnderTheBanner) {
     // The canvas lays out in the 1920 x 990 below the top banner, at 990 / 1080 of its size:
-    // Play at 758, 485, 403 x 137 and Settings at 538, 686, 275 x 101 (y down).
+    // Play at 758, 485, 403 x 137 and Settings at 538, 686, 275 x 101 (y down). Behind them the
+    // city, not a flat backdrop (menu_screens.scn names the blocks seen through the object-id
+    // pass).
     expect_spots("menu", {
                              {"the test banner in the top slot", 960, 20, kBanner},
-                             {"the backdrop", 300, 800, kSky},
                              {"Play, off its label", 770, 495, kPrimary},
                              {"Settings, off its label", 550, 700, kSecondary},
-                             {"the backdrop right of Play", 1200, 505, kSky},
                          });
     const Picture& pic = picture("menu");
     if (pic.width != 1920) return;
     EXPECT_GT(count_pixels(pic, {758, 485, 403, 137}, dark), 300) << "the Play label";
+    for (auto [x, y] : {std::pair{250, 750}, std::pair{1180, 470}}) {
+        std::set<uint32_t> colours;
+        for (int dy = 0; dy < 100; dy += 2)
+            for (int dx = 0; dx < 100; dx += 2) {
+                const Pixel p = pic.at(x + dx, y + dy);
+                colours.insert((uint32_t{p.r} << 16) | (p.g << 8) | p.b);
+            }
+        EXPECT_GE(colours.size(), 20u) << "the city behind the menu at " << x << ", " << y;
+    }
 }
 
 TEST_F(Screens, VehicleBrowserShowsTheShownCarOnItsTurntable) {
