@@ -1,7 +1,8 @@
 #pragma once
 // The minimap's contents, each frame: the city's roads (read once from the content file named
 // by `roads_file`, the road graph the autoplay driver also plans on), the player's vehicle and
-// heading, the traffic cars, and the places the level wants (from the WayFinder at `guide`).
+// heading, the traffic cars, and the places the level wants and the arrow's way to the target
+// (from the WayFinder at `guide`).
 // It shows while the guide's screen is clear (no dialog, cut-scene or loading screen). Whether
 // it turns with the car is the player's setting (engine::kMinimapRotatesKey), read at every
 // frame so that a change applies at once.

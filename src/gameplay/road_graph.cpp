@@ -196,6 +196,63 @@ std::vector<glm::vec2> RoadGraph::route(glm::vec2 from, glm::vec2 to, glm::vec2 
     return path;
 }
 
+std::optional<RoadGraph::ToGoal> RoadGraph::towards(glm::vec2 goal) const {
+    auto at = project(goal);
+    if (!at) return std::nullopt;
+    const size_t n = nodes_.size();
+    const float inf = std::numeric_limits<float>::infinity();
+    ToGoal t{goal,
+             at->point,
+             at->distance,
+             at->edge,
+             std::vector<float>(n, inf),
+             std::vector<size_t>(n, kAtGoal)};
+    std::vector<std::vector<size_t>> near(n);  // edges by node
+    for (size_t i = 0; i < edges_.size(); ++i) {
+        near[edges_[i].first].push_back(i);
+        near[edges_[i].second].push_back(i);
+    }
+    for (size_t end : {edges_[at->edge].first, edges_[at->edge].second})
+        t.cost[end] = glm::distance(nodes_[end].at, at->point);
+    // Dijkstra outwards from the goal point, a scan for the open node of least cost.
+    std::vector<bool> done(n, false);
+    for (;;) {
+        size_t best = kAtGoal;
+        for (size_t i = 0; i < n; ++i)
+            if (!done[i] && t.cost[i] < inf && (best == kAtGoal || t.cost[i] < t.cost[best]))
+                best = i;
+        if (best == kAtGoal) break;
+        done[best] = true;
+        for (size_t e : near[best]) {
+            const size_t other = edges_[e].first == best ? edges_[e].second : edges_[e].first;
+            const float c = t.cost[best] + glm::distance(nodes_[best].at, nodes_[other].at);
+            if (c < t.cost[other]) t.cost[other] = c, t.next[other] = best;
+        }
+    }
+    return t;
+}
+
+std::vector<glm::vec2> RoadGraph::route(glm::vec2 from, const ToGoal& to) const {
+    auto start = project(from);
+    if (!start || to.cost.size() != nodes_.size()) return {};
+    std::vector<glm::vec2> path{start->point};
+    auto add = [&](glm::vec2 p) {
+        if (glm::distance(path.back(), p) > 1e-3f) path.push_back(p);
+    };
+    // Along the start's own edge to one of its ends, unless the goal lies on that edge too.
+    auto [a, b] = edges_[start->edge];
+    const float via_a = glm::distance(start->point, nodes_[a].at) + to.cost[a];
+    const float via_b = glm::distance(start->point, nodes_[b].at) + to.cost[b];
+    if (start->edge == to.edge) {
+        add(to.point);
+        return path;
+    }
+    if (std::isinf(via_a) && std::isinf(via_b)) return {};
+    for (size_t i = via_a <= via_b ? a : b; i != kAtGoal; i = to.next[i]) add(nodes_[i].at);
+    add(to.point);
+    return path;
+}
+
 std::vector<glm::vec2> keep_right(const std::vector<glm::vec2>& route, float offset) {
     if (route.size() < 2) return route;
     auto right_of = [](glm::vec2 a, glm::vec2 b) {

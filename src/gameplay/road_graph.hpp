@@ -51,6 +51,26 @@ class RoadGraph {
     std::vector<glm::vec2> route(glm::vec2 from, glm::vec2 to, glm::vec2 heading = {0, 0},
                                  float turn_back_cost = 40) const;
 
+    // The roads' distances to one goal, worked out once for routes to it from anywhere: the
+    // goal's nearest road point, and for every node its distance along the roads to that point
+    // and the next node on the way (kAtGoal for the two ends of the goal's edge, whose next step
+    // is the goal point itself; unreachable nodes cost infinity).
+    static constexpr size_t kAtGoal = static_cast<size_t>(-1);
+    struct ToGoal {
+        glm::vec2 goal{0, 0};   // as asked for
+        glm::vec2 point{0, 0};  // its nearest road point
+        float off_road = 0;     // units from the goal to `point`
+        size_t edge = 0;        // holding `point`
+        std::vector<float> cost;
+        std::vector<size_t> next;
+    };
+    // None without edges.
+    std::optional<ToGoal> towards(glm::vec2 goal) const;
+    // The shortest centre-line route from `from` to the goal: the nearest road point to `from`,
+    // the crossings on the way and the goal's road point, as route() without a heading; empty
+    // when they lie on unconnected roads.
+    std::vector<glm::vec2> route(glm::vec2 from, const ToGoal& to) const;
+
   private:
     struct Projection {
         size_t edge;

@@ -2,18 +2,18 @@
 // Needs: the city's road graph (or none), the vehicle's and the goal's places.
 // Gives: the way's points, its length and the bearing of the leg the arrow shows.
 // How: RoadGraph::route gives the shortest centre-line chain between the road points nearest
-// to the two ends; the way is that chain with the vehicle put before it and the goal after it.
-// The leg shown is found by walking the chain from the vehicle's road point until a point lies
-// farther than kJunctionReach along it.
+// to the two ends, from the roads' distances to the goal (planned once per goal by the caller
+// that keeps them, else here); the way is that chain with the vehicle put before it and the goal
+// after it. The leg shown is found by walking the chain from the vehicle's road point until a point
+// lies farther than kJunctionReach along it.
 
 #include "gameplay/road_way.hpp"
 
 #include <cmath>
+#include <optional>
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
-
-#include "gameplay/road_graph.hpp"
 
 namespace curbside {
 
@@ -30,14 +30,19 @@ float degrees_between(float a, float b) {
 }
 
 RoadWay road_way(const RoadGraph* roads, glm::vec2 from, glm::vec2 to, bool straight,
-                 float fallback_bearing) {
+                 float fallback_bearing, const RoadGraph::ToGoal* planned) {
     auto bearing_of = [&](glm::vec2 d) {
         return glm::length(d) > 1e-4f ? compass_degrees(d) : fallback_bearing;
     };
     std::vector<glm::vec2> road;
-    if (!straight && roads && roads->distance_to_roads(from) <= kOffRoadDistance &&
-        roads->distance_to_roads(to) <= kOffRoadDistance)
-        road = roads->route(from, to);
+    if (!straight && roads && roads->distance_to_roads(from) <= kOffRoadDistance) {
+        std::optional<RoadGraph::ToGoal> fresh;
+        if (!planned || planned->goal != to) {
+            fresh = roads->towards(to);
+            planned = fresh ? &*fresh : nullptr;
+        }
+        if (planned && planned->off_road <= kOffRoadDistance) road = roads->route(from, *planned);
+    }
 
     RoadWay way;
     auto add = [&](glm::vec2 p) {

@@ -10,9 +10,9 @@
 
 #include <glm/vec2.hpp>
 
-namespace curbside {
+#include "gameplay/road_graph.hpp"
 
-class RoadGraph;
+namespace curbside {
 
 // A place farther than this (units, metres) from every road centre line is off the roads (a
 // park, a yard, the pier): the way to or from it is straight. The city's roads are 12 units
@@ -37,8 +37,10 @@ struct RoadWay {
 // the arrow shows is the road leg the vehicle is on, or the next one once the vehicle is within
 // kJunctionReach of its end; on the last road leg, and on a straight way, the goal itself.
 // `fallback_bearing` is the bearing when the two points coincide (the vehicle's heading).
+// `planned`, the roads' distances to `to` from RoadGraph::towards, spares planning them again
+// when the same goal is asked for every frame; it is used only when it was planned for `to`.
 RoadWay road_way(const RoadGraph* roads, glm::vec2 from, glm::vec2 to, bool straight,
-                 float fallback_bearing);
+                 float fallback_bearing, const RoadGraph::ToGoal* planned = nullptr);
 
 // Compass degrees of a direction on the map (x right, z up), 0..360.
 float compass_degrees(glm::vec2 direction);

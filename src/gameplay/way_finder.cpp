@@ -167,7 +167,10 @@ void WayFinder::update() {
     glm::vec2 to = at - vehicle;
     straight_distance = best;
     bearing = glm::length(to) > 1e-4f ? compass_degrees(to) : heading;
-    RoadWay way = road_way(roads_ ? &*roads_ : nullptr, vehicle, at, walking_, heading);
+    // The roads' distances to the target are planned again only when it moves.
+    if (roads_ && (!to_target_ || to_target_->goal != at)) to_target_ = roads_->towards(at);
+    RoadWay way = road_way(roads_ ? &*roads_ : nullptr, vehicle, at, walking_, heading,
+                           to_target_ ? &*to_target_ : nullptr);
     route = std::move(way.points);
     routed = way.routed;
     distance = way.length;

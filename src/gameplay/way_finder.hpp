@@ -66,7 +66,8 @@ class WayFinder : public engine::HudGuide {
     uint64_t listed_revision_ = 0;
     bool listed_ = false;
     std::optional<RoadGraph> roads_;
-    bool walking_ = false;  // the target is a walker's: its way is straight
+    std::optional<RoadGraph::ToGoal> to_target_;  // the roads' distances to the target's place
+    bool walking_ = false;                        // the target is a walker's: its way is straight
 };
 
 }  // namespace curbside
