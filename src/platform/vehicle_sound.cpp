@@ -15,7 +15,9 @@ namespace engine {
 
 namespace {
 
-constexpr float kAudibleChange = 0.02f;  // volume steps smaller than this are not handed on
+// Volume steps smaller than this are not handed on: small enough for the engine's quiet layers
+// to cross-fade smoothly.
+constexpr float kAudibleChange = 0.005f;
 
 AudioSource* source_of(const ObjectRef& ref) {
     Object* o = ref.get();
@@ -57,9 +59,10 @@ void VehicleSound::update() {
     float speed = std::abs(vc->speed);
     float fraction = vc->max_speed > 0 ? std::clamp(speed / vc->max_speed, 0.0f, 1.0f) : 0;
     engine_level = paused ? 0 : 0.35f + 0.45f * std::clamp(vc->engine_load, 0.0f, 1.0f);
-    hold(engine_low, fx * engine_level * layer(fraction, 0));
-    hold(engine_mid, fx * engine_level * layer(fraction, 0.5f));
-    hold(engine_high, fx * engine_level * layer(fraction, 1));
+    const float engine = fx * engine_mix * engine_level;
+    hold(engine_low, engine * layer(fraction, 0));
+    hold(engine_mid, engine * layer(fraction, 0.5f));
+    hold(engine_high, engine * layer(fraction, 1));
 
     squeal_level = paused ? 0 : std::clamp((vc->slide - 1.5f) / 4, 0.0f, 1.0f);
     hold(squeal, fx * squeal_level * 0.7f);
@@ -94,6 +97,7 @@ static const Register<VehicleSound> registration("VehicleSound", [](auto& t) {
     t.field("thud", &VehicleSound::thud);
     t.field("horn", &VehicleSound::horn);
     t.field("volume_key", &VehicleSound::volume_key);
+    t.field("engine_mix", &VehicleSound::engine_mix);
     t.field("engine_level", &VehicleSound::engine_level);
     t.field("squeal_level", &VehicleSound::squeal_level);
     t.field("last_thud", &VehicleSound::last_thud);

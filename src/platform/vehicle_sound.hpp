@@ -8,10 +8,12 @@
 //     volume scaled by the speed lost, full at 8 units/s;
 //   - the horn (`horn`, looping) while the H key is held (a pad's shoulder button holds it too).
 // Every volume is scaled by the player's effects volume, the stored float `volume_key`, read
-// each frame; all of them fall silent while the game is paused (time scale below 0.01), when
-// the object is switched off and while the vehicle is not the player's (a car on show). Sources are
-// the AudioSource of each referenced object; volumes are handed on only when they change
-// noticeably, so an idle car makes no calls.
+// each frame, and the engine's layers by `engine_mix` too: recorded near full scale, they would
+// drown the music, so they sit under it (the gameplay test of the mix measures both); all of them
+// fall silent while the game is paused (time scale below 0.01), when the object is switched off and
+// while the vehicle is not the player's (a car on show). Sources are the AudioSource of each
+// referenced object; volumes are handed on only when they change noticeably, so an idle car makes
+// no calls.
 
 #include <string>
 
@@ -27,6 +29,7 @@ class VehicleSound : public Component {
     // Set in the prefab: objects that carry an AudioSource with the clip.
     ObjectRef engine_low, engine_mid, engine_high, squeal, thud, horn;
     std::string volume_key = "savedVolume";  // the effects volume, 0..1 (absent: 1)
+    float engine_mix = 0.2f;                 // the engine layers' share of the effects volume
 
     // Run-time state.
     float engine_level = 0;  // 0..1, the engine's loudness before the effects volume
