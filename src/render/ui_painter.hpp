@@ -75,6 +75,7 @@ class UiPainter {
         : canvas_(canvas), kit_(canvas, std::move(log)) {}
     void set_hooks(Hooks hooks) { hooks_ = std::move(hooks); }
     void draw(engine::Runtime& rt);
+    UiKit& kit() { return kit_; }  // for the layers above, drawing their own kinds in its look
 
   private:
     void draw_object(engine::Runtime& rt, engine::Object& o, float scale, float window_h,

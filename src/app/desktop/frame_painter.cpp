@@ -63,8 +63,16 @@ FramePainter::FramePainter(const std::filesystem::path& content_dir, LogFn log)
         // view keeps north up.
         if (auto* guide = o.get_component<engine::HudGuide>(); guide && guide->enabled())
             hud_.draw_guide(*guide, box, scale, !camera_.overhead());
-        if (auto* map = o.get_component<engine::HudMap>(); map && map->enabled())
+        if (auto* map = o.get_component<engine::HudMap>(); map && map->enabled()) {
+            // Framed as the kit frames its panels, and nearly opaque under the map's own
+            // backdrop, so the roads read over any street.
+            if (map->shown) {
+                const float pad = std::max(3.0f, 8 * scale);
+                ui_.kit().panel({box.x - pad, box.y - pad, box.w + 2 * pad, box.h + 2 * pad}, scale,
+                                {0.08f, 0.09f, 0.12f, 0.8f});
+            }
             hud_.draw_minimap(*map, box, scale);
+        }
         if (auto* stick = o.get_component<engine::PointerDrive>(); stick && stick->held) {
             glm::vec2 centre{stick->centre.x, window_h - stick->centre.y};
             glm::vec2 pull{stick->pull.x, -stick->pull.y};
