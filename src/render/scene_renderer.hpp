@@ -127,14 +127,6 @@ class SceneRenderer {
     // between the eye and it are faded. Taken by that gather and forgotten after it, so the
     // pointer only has to live until then; none: nothing is faded.
     void keep_in_sight(const engine::Object* subject) { subject_ = subject; }
-    // Whether the last gathered frame drew id as a part of the object kept in sight.
-    bool in_sight_subject(uint32_t id) const {
-        return id >= 1 && id <= sight_.size() && sight_[id - 1].subject;
-    }
-    // How far the object drawn as id was faded in the last gathered frame, 0 solid .. 1 gone.
-    float fade_of(uint32_t id) const {
-        return id >= 1 && id <= sight_.size() ? sight_[id - 1].fade : 0.0f;
-    }
 
     // Where a camera at `eye` looking at `focus` must stand so that no building (a tall solid,
     // some metres long; lamp posts and trees are faded instead) near last frame's eye stands
