@@ -14,6 +14,7 @@
 #include "app/headless/content_location.hpp"
 #include "app/headless/data_folder.hpp"
 #include "app/headless/headless_game.hpp"
+#include "app/headless/stop_signals.hpp"
 #include "app/scenario/scenario_runner.hpp"
 #include "tools/sound_synth.hpp"
 
@@ -59,23 +60,28 @@ bool choose_player_folders(const app::CommandLine& line, app::GameOptions& game)
 // The window as the settings file left it, with what the command line says over it. The
 // settings live with the progress under --data-dir, else in the XDG config folder; when that
 // cannot be used the game plays with the defaults and keeps nothing (a line in the log).
+// A config folder that cannot be written still has its file read: the window opens as the
+// player left it, and only this run's changes are not kept.
 app::WindowOptions window_from_settings(const app::CommandLine& line, app::GameOptions& game) {
     app::WindowOptions window;
     std::optional<std::filesystem::path> folder = line.data_dir;
+    bool keep = true;
     if (!folder) {
         if (auto config = app::user_folder(app::UserFolder::Config)) {
-            if (std::string why = app::prepare_folder(*config); why.empty())
-                folder = *config;
-            else
+            folder = *config;
+            if (std::string why = app::prepare_folder(*config); !why.empty()) {
+                keep = false;
                 game.log_lines.push_back("Settings: not kept: " + why);
+            }
         } else {
             game.log_lines.push_back("Settings: not kept: no home folder");
         }
     }
     app::DesktopSettings settings;
     if (folder) {
-        window.settings_file = *folder / app::kSettingsFileName;
-        app::LoadedSettings loaded = app::load_settings(*window.settings_file);
+        const std::filesystem::path file = *folder / app::kSettingsFileName;
+        if (keep) window.settings_file = file;
+        app::LoadedSettings loaded = app::load_settings(file);
         for (const std::string& problem : loaded.problems) {
             std::cerr << "curbside: " << problem << "\n";
             game.log_lines.push_back("Settings: " + problem);
@@ -96,6 +102,8 @@ app::WindowOptions window_from_settings(const app::CommandLine& line, app::GameO
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First of all: a SIGINT or SIGTERM during the start must end the game as a quit would.
+    app::catch_stop_signals();
     // Line by line even into a pipe: what was printed must not be lost if the process dies.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     app::ParsedCommandLine parsed =
@@ -104,6 +112,8 @@ int main(int argc, char** argv) {
     std::cerr << parsed.err;
     if (!parsed.line) return parsed.exit_code;
     const app::CommandLine& line = *parsed.line;
+    // Only the game keeps progress to close; the other commands stop where they are.
+    if (line.command != app::Command::Play) app::release_stop_signals();
 
     app::ContentSearch search = app::find_content(app::content_places(line.content));
     if (!search.found) return usage_error(search.message());

@@ -1,5 +1,9 @@
 #include "app/desktop/desktop_settings.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -7,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/device.hpp"
-#include "engine/file_text.hpp"
 
 namespace app {
 
@@ -63,6 +66,53 @@ class FieldReader {
     std::vector<std::string>& problems_;
 };
 
+// The file's text, or nothing with the problem's line. It is opened without waiting and looked
+// at before a byte is read: a FIFO or a device in its place would hold the start for ever, and
+// a file far larger than any settings could be would be read whole into memory.
+std::optional<std::string> read_settings_text(const fs::path& file, std::string& problem) {
+    const std::string name = file.string();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        problem =
+            name + ": cannot be read (" + std::strerror(errno) + "); the default settings are used";
+        return std::nullopt;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        problem = name + ": not a plain file; the default settings are used";
+        return std::nullopt;
+    }
+    if (info.st_size > static_cast<off_t>(kLargestSettingsFile)) {
+        problem = name + ": " + std::to_string(info.st_size) +
+                  " bytes, more than a settings file " + "can be (" +
+                  std::to_string(kLargestSettingsFile) + "); the default settings are used";
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[1 << 14];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            problem = name + ": cannot be read (" + std::strerror(errno) +
+                      "); the default settings are used";
+            return std::nullopt;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+        if (text.size() > kLargestSettingsFile) {  // grew while being read
+            problem = name + ": more than a settings file can be (" +
+                      std::to_string(kLargestSettingsFile) + "); the default settings are used";
+            return std::nullopt;
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 LoadedSettings load_settings(const fs::path& file) {
@@ -70,10 +120,10 @@ LoadedSettings load_settings(const fs::path& file) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(file, ec))) return loaded;
     const std::string name = file.string();
-    std::string why;
-    std::optional<std::string> text = engine::try_read_file(file, why);
+    std::string problem;
+    std::optional<std::string> text = read_settings_text(file, problem);
     if (!text) {
-        loaded.problems.push_back(name + ": cannot be read; the default settings are used");
+        loaded.problems.push_back(problem);
         return loaded;
     }
     if (text->empty()) return loaded;

@@ -9,6 +9,7 @@
 // gives the defaults and a line; save() writes the whole file anew (a temporary file renamed
 // over the old one, so a crash leaves the old or the new one, never half of one).
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -38,8 +39,11 @@ struct LoadedSettings {
 
 inline constexpr const char* kSettingsFileName = "settings.json";
 inline constexpr int kLargestWindowSide = 16384;  // pixels, as --width and --height allow
+// Bytes; a larger file is refused unread (what the game writes is a few hundred).
+inline constexpr std::size_t kLargestSettingsFile = 1 << 20;
 
-// A missing file is the defaults with no problem.
+// A missing file is the defaults with no problem; so is an empty one. Anything but a plain file
+// (a FIFO, a device, a folder) and a file over kLargestSettingsFile give the defaults and a line.
 LoadedSettings load_settings(const std::filesystem::path& file);
 
 // Answers why the file could not be written, or empty.

@@ -23,7 +23,9 @@
 #include "app/desktop/save_notice_banner.hpp"
 #include "app/desktop/sdl_input.hpp"
 #include "app/desktop/window_clip_screen.hpp"
+#include "app/desktop/window_fit.hpp"
 #include "app/headless/player_files.hpp"
+#include "app/headless/stop_signals.hpp"
 #include "engine/png_writer.hpp"
 #include "engine/scene_def.hpp"
 #include "engine/ui.hpp"
@@ -71,17 +73,18 @@ void to_drawing(SDL_Event& e, const render::Letterbox& box, glm::ivec2 drawing) 
     if (e.type == SDL_MOUSEMOTION) map(e.motion.x, e.motion.y);
 }
 
-// Where the window opens: the saved place when some display shows its middle, else centred
-// (a display that is gone, or a resolution that shrank, must not hide the window).
-std::pair<int, int> window_place(const WindowOptions& options) {
-    if (!options.x || !options.y) return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
-    const SDL_Point middle{*options.x + options.width / 2, *options.y + options.height / 2};
-    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
-        SDL_Rect bounds;
-        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&middle, &bounds))
-            return {*options.x, *options.y};
-    }
-    return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
+// Where the window opens and how large: the settings' size and place fitted to the displays
+// there are (a display that is gone, or a resolution that shrank, must not hide the window or
+// ask for a drawing far larger than any screen); what is kept at the end starts from these.
+WindowOptions fitted_to_displays(const WindowOptions& wanted) {
+    WindowOptions options = wanted;
+    const WindowPlacement fit =
+        fit_window({wanted.width, wanted.height, wanted.x, wanted.y}, usable_displays());
+    options.width = fit.width;
+    options.height = fit.height;
+    options.x = fit.x;
+    options.y = fit.y;
+    return options;
 }
 
 // The window and the player's choices as they are at the end of the run, into the settings
@@ -115,7 +118,7 @@ void keep_settings(SDL_Window* window, const DesktopDevice& device, const Window
 
 }  // namespace
 
-int run_window(const GameOptions& game, const WindowOptions& options) {
+int run_window(const GameOptions& game, const WindowOptions& wanted) {
     SdlSession sdl;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         std::cerr << "curbside: no window (" << SDL_GetError()
@@ -132,13 +135,14 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
         return 1;
     }
     sdl.audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    const WindowOptions options = fitted_to_displays(wanted);
 
     render::GlContext::request_attributes(false);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    const auto [x, y] = window_place(options);
-    sdl.window = SDL_CreateWindow("Curbside", x, y, std::max(options.width, 1),
-                                  std::max(options.height, 1), flags);
+    sdl.window = SDL_CreateWindow("Curbside", options.x.value_or(SDL_WINDOWPOS_CENTERED),
+                                  options.y.value_or(SDL_WINDOWPOS_CENTERED),
+                                  std::max(options.width, 1), std::max(options.height, 1), flags);
     if (!sdl.window) {
         std::cerr << "curbside: no OpenGL 3.3 window (" << SDL_GetError()
                   << "); --headless runs the game without one\n";
@@ -253,6 +257,7 @@ int run_window(const GameOptions& game, const WindowOptions& options) {
             if (ads.handle(e)) continue;  // a test ad on screen takes the clicks and keys
             input.handle(e);
         }
+        if (stop_requested()) quit = true;  // SIGINT, SIGTERM, the display gone: as a quit
         if (quit) break;
 
         rt.run_frame(dt);

@@ -1,5 +1,6 @@
 #include "app/headless/data_folder.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -61,15 +62,20 @@ std::string prepare_folder(const fs::path& dir) {
     if (ec) return "cannot create " + name + " (" + ec.message() + ")";
     if (!fs::is_directory(dir, ec)) return name + " is not a folder";
     // Proof by writing: permissions alone do not tell (root, read-only mounts, ACLs).
+    // The reason is taken from open() itself: anything called after it (a remove of the probe)
+    // may set errno to something else ("No such file or directory" for a probe never made).
     const fs::path probe = dir / (".write-test-" + std::to_string(::getpid()));
-    {
-        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-        out << "curbside";
-        out.close();
-        if (!out) {
-            fs::remove(probe, ec);
-            return "cannot write in " + name + " (" + std::string(std::strerror(errno)) + ")";
-        }
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int error = errno;
+        return "cannot write in " + name + " (" + std::strerror(error) + ")";
+    }
+    const bool written = ::write(fd, "curbside", 8) == 8;
+    const int write_error = errno;
+    ::close(fd);
+    if (!written) {
+        fs::remove(probe, ec);
+        return "cannot write in " + name + " (" + std::strerror(write_error) + ")";
     }
     fs::remove(probe, ec);
     return {};

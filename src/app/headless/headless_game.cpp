@@ -1,29 +1,22 @@
 #include "app/headless/headless_game.hpp"
 
 #include <chrono>
-#include <csignal>
 #include <iostream>
 #include <thread>
 
 #include "ads/banner_insets.hpp"
 #include "app/headless/player_files.hpp"
+#include "app/headless/stop_signals.hpp"
 #include "engine/runtime.hpp"
 #include "engine/scene_def.hpp"
 
 namespace app {
 
-namespace {
-volatile std::sig_atomic_t g_stop = 0;
-void on_signal(int) {
-    g_stop = 1;
-}
-}  // namespace
-
 int run_headless(const GameOptions& options) {
-    // Before anything is written: a stop request ends the frame loop, so the store closes and
-    // its journal is folded back, instead of the default action killing the program mid-way.
-    std::signal(SIGINT, on_signal);
-    std::signal(SIGTERM, on_signal);
+    // A stop request (SIGINT, SIGTERM: main catches them first thing) ends the frame loop, so
+    // the store closes and its journal is folded back; one that came during the start ends it
+    // before the first frame.
+    catch_stop_signals();
     PlayerFiles files(options);
     files.start_log("none (headless)", "none (headless)");
     engine::RunConfig config;
@@ -43,7 +36,7 @@ int run_headless(const GameOptions& options) {
     const double frame = 1.0 / 60.0;
     auto start = clock::now();
     double elapsed = 0;
-    while (!g_stop && (!options.quit_after || elapsed < *options.quit_after)) {
+    while (!stop_requested() && (!options.quit_after || elapsed < *options.quit_after)) {
         rt.run_frame(frame);
         elapsed += frame;
         if (!options.as_fast_as_possible)

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 
 #include "test_folder.hpp"
 
@@ -86,6 +89,51 @@ TEST(DesktopSettings, AWrongFieldIsNamedAndKeepsItsDefault) {
                 << loaded.problems[0];
         }
     }
+}
+
+// Anything in the file's place that is not a plain file, or one far larger than settings can be,
+// is not read at all: a FIFO would hold the start for ever (no one writes into it), and a 60 MB
+// file would be read whole into memory. Each gives the defaults and one line naming the file.
+TEST(DesktopSettings, AFileThatCannotBeSettingsIsNotRead) {
+    test_folder::Scratch scratch("desktop_settings_odd");
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        std::string named;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
+         "not a plain file"},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }, "not a plain file"},
+        {"60 MB of spaces",
+         [](const fs::path& f) {
+             std::ofstream(f) << R"({"window": {"width": 900}})";
+             fs::resize_file(f, 60u << 20);  // sparse: no 60 MB written to the disk
+         },
+         "more than a settings file can be"},
+        {"just over the limit",
+         [](const fs::path& f) {
+             std::ofstream(f) << R"({"window": {"width": 900}})"
+                              << std::string(app::kLargestSettingsFile, ' ');
+         },
+         "more than a settings file can be"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const fs::path file = scratch.path() / std::to_string(n++) / app::kSettingsFileName;
+        fs::create_directories(file.parent_path());
+        c.make(file);
+        app::LoadedSettings loaded = app::load_settings(file);
+        EXPECT_EQ(loaded.settings, app::DesktopSettings{}) << c.what;
+        ASSERT_EQ(loaded.problems.size(), 1u) << c.what;
+        EXPECT_NE(loaded.problems[0].find(c.named), std::string::npos) << loaded.problems[0];
+        EXPECT_NE(loaded.problems[0].find(file.string()), std::string::npos) << loaded.problems[0];
+    }
+    // At the limit it is still read.
+    const fs::path file = scratch.path() / app::kSettingsFileName;
+    const std::string text = R"({"window": {"width": 900}})";
+    std::ofstream(file) << text << std::string(app::kLargestSettingsFile - text.size(), ' ');
+    EXPECT_EQ(app::load_settings(file).settings.width, 900);
 }
 
 }  // namespace

@@ -8,10 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
+#include "child_process.hpp"
 #include "test_folder.hpp"
 
 namespace {
@@ -128,6 +131,49 @@ TEST(OldProgress, IsMovedOutOfTheDoubledFolderOnceAndNeverOverAnewerStore) {
     std::ifstream kept(dir / app::kStoreFileName);
     kept >> text;
     EXPECT_EQ(text, "old");
+}
+
+// A --data-dir the player cannot write is refused with 2 and the system's own reason: the
+// permission (run as a plain user when the test is root, who writes anyway), or the read-only
+// disk (a read-only tmpfs mounted in a namespace of the program's own, where unshare can).
+TEST(DataDirOption, AFolderThatCannotBeWrittenIsNamedWithItsReason) {
+    test_folder::Scratch scratch("data_dir_reason");
+    const fs::path read_only = scratch.path() / "read_only";
+    fs::create_directories(read_only);
+    chmod(read_only.c_str(), 0555);
+    const fs::path mount = scratch.path() / "mount";
+    fs::create_directories(mount);
+    const std::string binary = CURBSIDE_BINARY;
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string reason;
+    };
+    std::vector<Case> cases;
+    std::vector<std::string> plain_user = {binary};
+    if (geteuid() == 0)
+        plain_user = {"setpriv", "--reuid", "65534", "--regid", "65534", "--clear-groups", binary};
+    plain_user.insert(plain_user.end(), {"--headless", "--data-dir", read_only.string()});
+    cases.push_back({"a read-only folder", plain_user, "Permission denied"});
+    if (child_process::run({"unshare", "-rm", "true"}) == 0)
+        cases.push_back({"a read-only disk",
+                         {"unshare", "-rm", "sh", "-c",
+                          "mount -t tmpfs -o ro tmpfs \"$0\" && exec \"$1\" --headless "
+                          "--data-dir \"$0\"",
+                          mount.string(), binary},
+                         "Read-only file system"});
+    for (const Case& c : cases) {
+        const fs::path err = scratch.path() / "stderr.txt";
+        EXPECT_EQ(child_process::run(c.args, STDERR_FILENO, err), 2) << c.what;
+        std::ifstream in(err);
+        const std::string said((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_NE(said.find("--data-dir"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << c.what << ": " << said;
+        EXPECT_EQ(said.find("No such file"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line: " << said;
+    }
+    chmod(read_only.c_str(), 0755);
 }
 
 }  // namespace

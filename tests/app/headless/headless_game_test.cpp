@@ -15,6 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.hpp"
+#include "test_folder.hpp"
+
 extern char** environ;
 
 namespace {
@@ -54,6 +57,28 @@ TEST(HeadlessGame, AStopRequestAsSoonAsTheStoreIsMadeEndsTheRunCleanly) {
         EXPECT_FALSE(fs::exists(dir / "store.sqlite-wal", ec));
         EXPECT_FALSE(fs::exists(dir / "store.sqlite-shm", ec));
         fs::remove_all(dir, ec);
+    }
+}
+
+// A stop that comes in the first milliseconds, while the program finds its content and makes
+// its folders (held there: its first line on stdout cannot be written yet), is not the default
+// action's: the game starts, sees the stop before its first frame and ends with 0, the store
+// whole and closed.
+TEST(HeadlessGame, AStopRequestDuringTheStartEndsTheGameAsAQuit) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(sig));
+        test_folder::Scratch scratch("headless_early_stop");
+        const fs::path dir = scratch.path() / "data";
+        child_process::HeldAtFirstLine game(
+            {CURBSIDE_BINARY, "--headless", "--quit-after", "600", "--data-dir", dir.string()});
+        ASSERT_TRUE(game.started());
+        const pid_t held = game.wait_until_held();
+        ASSERT_GT(held, 0) << "the program never wrote its first line";
+        ASSERT_EQ(kill(held, sig), 0);
+        EXPECT_EQ(game.release_and_wait(), 0) << "ended by the signal";
+        std::error_code ec;
+        EXPECT_TRUE(fs::exists(dir / "store.sqlite", ec));
+        EXPECT_FALSE(fs::exists(dir / "store.sqlite-wal", ec));
     }
 }
 

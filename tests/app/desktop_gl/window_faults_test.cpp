@@ -1,0 +1,164 @@
+// The program in a window started with hostile settings and stopped by signals: each ends in
+// the game played (or quit) as it should, a line naming the file, and the documented exit code.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
+
+#include "app/desktop/desktop_settings.hpp"
+#include "child_process.hpp"
+#include "engine/png_reading.hpp"
+#include "test_folder.hpp"
+#include "window_run.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using child_process::run;
+
+std::string text_of(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class WindowFaults : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!window_run::on_path("xvfb-run"))
+            GTEST_SKIP() << "xvfb-run is not installed (Debian: xvfb)";
+        window_run::prepare_environment();
+    }
+    test_folder::Scratch scratch_{"window_faults"};
+};
+
+// What stands in the settings file's place; the game opens (at a size that fits the 1024 x 768
+// screen), says what was wrong with the file, quits with 0 and saves settings that fit.
+TEST_F(WindowFaults, HostileSettingsFilesGiveALineAndAWindowThatFits) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        std::string said;  // on stderr; empty: nothing
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO (no one writes into it)",
+         [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }, "not a plain file"},
+        {"60 MB",
+         [](const fs::path& f) {
+             std::ofstream(f) << R"({"window": {"width": 500}})";
+             fs::resize_file(f, 60u << 20);
+         },
+         "more than a settings file can be"},
+        {"a window far larger than the screen, off every screen",
+         [](const fs::path& f) {
+             std::ofstream(f) << R"({"window": {"width": 16000, "height": 16000, "x": 16000,)"
+                              << R"( "y": 16000}})";
+         },
+         ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path data = scratch_.path() / std::to_string(n++);
+        fs::create_directories(data);
+        const fs::path settings = data / app::kSettingsFileName;
+        c.make(settings);
+        const fs::path err = data / "stderr.txt";
+        const fs::path shot = scratch_.path() / "shot.png";
+        EXPECT_EQ(
+            run(window_run::under_xvfb(
+                    scratch_.path(), window_run::game({"--data-dir", data.string(), "--screenshot",
+                                                       shot.string(), "--after", "0.2"})),
+                STDERR_FILENO, err),
+            0)
+            << text_of(err);
+        const std::string said = text_of(err);
+        if (!c.said.empty()) {
+            EXPECT_NE(said.find(settings.string() + ": "), std::string::npos) << said;
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        }
+        const png_test::Picture picture = png_test::read(shot);
+        EXPECT_GT(picture.width, 0);
+        EXPECT_LE(picture.width, 1024);
+        EXPECT_LE(picture.height, 768);
+
+        // A run that keeps its settings: what it saves fits the screen too.
+        ASSERT_EQ(run(window_run::under_xvfb(
+                      scratch_.path(),
+                      window_run::game({"--data-dir", data.string(), "--quit-after", "0.2"}))),
+                  0);
+        const app::LoadedSettings kept = app::load_settings(settings);
+        EXPECT_TRUE(kept.problems.empty()) << kept.problems.front();
+        EXPECT_LE(kept.settings.width, 1024);
+        EXPECT_LE(kept.settings.height, 768);
+        EXPECT_GE(kept.settings.x.value_or(0), 0);
+        EXPECT_LE(kept.settings.x.value_or(0) + kept.settings.width, 1024);
+        EXPECT_GE(kept.settings.y.value_or(0), 0);
+        EXPECT_LE(kept.settings.y.value_or(0) + kept.settings.height, 768);
+    }
+}
+
+// A settings folder the player cannot write (run as a plain user: root writes anyway) still
+// has its file read: the window opens at the file's size; nothing is written over it.
+TEST_F(WindowFaults, ASettingsFolderThatCannotBeWrittenIsStillRead) {
+    const fs::path config = scratch_.path() / "config";
+    const fs::path settings = config / "curbside" / app::kSettingsFileName;
+    fs::create_directories(settings.parent_path());
+    std::ofstream(settings) << R"({"window": {"width": 500, "height": 300}})";
+    const std::string before = text_of(settings);
+    chmod(settings.parent_path().c_str(), 0555);
+    chmod(config.c_str(), 0555);
+    for (const char* folder : {"data", "state", "shots"}) {
+        fs::create_directories(scratch_.path() / folder);
+        chmod((scratch_.path() / folder).c_str(), 0777);
+    }
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    setenv("XDG_DATA_HOME", (scratch_.path() / "data").c_str(), 1);
+    setenv("XDG_STATE_HOME", (scratch_.path() / "state").c_str(), 1);
+    std::vector<std::string> program = window_run::as_plain_user();
+    const fs::path shot = scratch_.path() / "shots" / "shot.png";
+    for (const std::string& arg :
+         window_run::game({"--screenshot", shot.string(), "--after", "0.2"}))
+        program.push_back(arg);
+    const int code = run(window_run::under_xvfb(scratch_.path(), program));
+    program.resize(program.size() - 4);  // a run that would keep its settings
+    program.insert(program.end(), {"--quit-after", "0.2"});
+    const int kept_code = run(window_run::under_xvfb(scratch_.path(), program));
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_STATE_HOME");
+    ASSERT_EQ(code, 0);
+    const png_test::Picture picture = png_test::read(shot);
+    EXPECT_EQ(picture.width, 500);
+    EXPECT_EQ(picture.height, 300);
+    EXPECT_EQ(kept_code, 0);
+    EXPECT_EQ(text_of(settings), before);
+}
+
+// SIGTERM and SIGINT in a window are a quit, also when they come during the start (held at the
+// first line): exit 0, and the settings saved as at the end of a run.
+TEST_F(WindowFaults, AStopSignalIsAQuitAlsoDuringTheStart) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(sig));
+        const fs::path data = scratch_.path() / ("data_" + std::to_string(sig));
+        child_process::HeldAtFirstLine game(window_run::under_xvfb(
+            scratch_.path(), window_run::game({"--data-dir", data.string(), "--width", "400",
+                                               "--height", "300", "--quit-after", "600"})));
+        ASSERT_TRUE(game.started());
+        const pid_t held = game.wait_until_held();
+        ASSERT_GT(held, 0) << "the program never wrote its first line";
+        ASSERT_EQ(kill(held, sig), 0);
+        EXPECT_EQ(game.release_and_wait(), 0) << "ended by the signal, or not at all";
+        const app::LoadedSettings kept = app::load_settings(data / app::kSettingsFileName);
+        EXPECT_EQ(kept.settings.width, 400);
+        EXPECT_EQ(kept.settings.height, 300);
+        std::error_code ec;
+        EXPECT_TRUE(fs::exists(data / "store.sqlite", ec));
+        EXPECT_FALSE(fs::exists(data / "store.sqlite-wal", ec));
+    }
+}
+
+}  // namespace
