@@ -285,6 +285,7 @@ static const engine::Register<Menus_Script_Handler> registration(
         t.field("nextCarBtn", &M::nextCarBtn);
         t.field("previousCarBtn", &M::previousCarBtn);
         t.field("lockedIcon", &M::lockedIcon);
+        t.field("ownedMark", &M::ownedMark);
         t.field("stats", &M::stats);
         t.field("Char_selection", &M::Char_selection);
         t.field("lowCheck", &M::lowCheck);

@@ -49,6 +49,7 @@ class Menus_Script_Handler : public engine::Component {
     std::vector<engine::ObjectRef> cars;   // display models by vehicle index
     engine::ObjectRef nextCarBtn, previousCarBtn;
     engine::ObjectRef lockedIcon;          // its child 1 carries the price label
+    engine::ObjectRef ownedMark;           // "Owned", over a bought vehicle's stats
     std::vector<engine::ObjectRef> stats;  // stats panels of vehicles 0 to 3
     engine::ObjectRef Char_selection;      // the driver selection panel
 

@@ -2,7 +2,8 @@
 // Needs: the display models in `cars` (by vehicle index), the lock badge with its price label
 // on child 1, the four stats panels, and ownership and coins in the store (GameConstants).
 // Gives: one vehicle on show at a time with its price or its stats, purchase with coins, and
-// the chosen index in GameConstants.carNumber for the gameplay scene.
+// the chosen index in GameConstants.carNumber for the gameplay scene; a bought vehicle shows
+// the "Owned" mark (`ownedMark`), and a purchase plays the coins' sound.
 // How: `carNumber` walks the list between its ends (the next and previous buttons hide at the
 // ends); every step shows the vehicle's ownership state. A purchase spends the coins and stores
 // the ownership in one store transaction.
@@ -60,9 +61,11 @@ void Menus_Script_Handler::carSelection(bool temp) {
         set_active(previousCarBtn, false);
         set_active(nextCarBtn, cars.size() > 1);
         set_active(lockedIcon, false);
+        set_active(ownedMark, false);
         show_stats_only(0);
     } else {
         set_active(lockedIcon, false);
+        set_active(ownedMark, false);
         for (const engine::ObjectRef& car : cars) set_active(car, false);
     }
 }
@@ -90,6 +93,8 @@ void Menus_Script_Handler::previousCar() {
 }
 
 void Menus_Script_Handler::show_ownership() {
+    // A bought vehicle wears its "Owned" mark; the free one needs none.
+    set_active(ownedMark, carNumber > 0 && owned(carNumber));
     if (!owned(carNumber)) {
         set_active(lockedIcon, true);
         const int32_t price = DecidePrice(carNumber);
@@ -121,6 +126,9 @@ void Menus_Script_Handler::buyingCar() {
     });
     show_coins();
     set_active(lockedIcon, false);
+    // The purchase answered: the coins' sound and the vehicle's mark.
+    if (SoundManager_Script* sound = SoundManager_Script::alive()) sound->CoinsAddedSound();
+    set_active(ownedMark, true);
 }
 
 void Menus_Script_Handler::GameStart() {

@@ -81,15 +81,16 @@ class Screens : public ::testing::Test {
         shots = choose_shot_dir();
         fs::create_directories(shot_dir());
         setenv("CURBSIDE_SHOT_DIR", shot_dir().c_str(), 1);
-        for (const char* script : {"menu_screens", "level_in_play", "coin_counters", "reward_focus",
-                                   "walker_joystick", "fail_reasons", "banner_room"})
+        for (const char* script :
+             {"menu_screens", "level_in_play", "coin_counters", "reward_focus", "walker_joystick",
+              "fail_reasons", "banner_room", "shop_purchase"})
             exit_codes[script] = run_scenario(scripts() / (std::string(script) + ".scn"),
                                               shot_dir() / (std::string(script) + ".out"));
         for (const char* shot :
              {"menu", "vehicle_browser", "driver_carousel", "level_objective", "level_in_play",
               "coins_menu", "coins_shop", "coins_showroom", "reward_focus", "walker_joystick",
               "walker_no_joystick", "fail_reason_time", "fail_reason_water", "fail_reason_road",
-              "hud_banner_on", "hud_banner_off"})
+              "hud_banner_on", "hud_banner_off", "shop_owned"})
             if (fs::exists(shot_dir() / (std::string(shot) + ".png")))
                 pictures[shot] = png_test::read(shot_dir() / (std::string(shot) + ".png"));
     }
@@ -400,6 +401,20 @@ TEST_F(Screens, TheLevelsHudStaysPutWhenTheTopBannerGoes) {
     for (int y = 90; y < 1080; ++y)
         for (int x = 0; x < 1920; ++x) moved += !(on.at(x, y) == off.at(x, y));
     EXPECT_EQ(moved, 0) << "pixels below the banner's room";
+}
+
+TEST_F(Screens, ABoughtVehicleWearsItsOwnedMark) {
+    // shop_purchase.scn prints the mark's rectangle before the picture taken just after the
+    // purchase: a green badge with the word in dark ink and its tick.
+    const std::vector<Rect> rects = printed_rects(shot_dir() / "shop_purchase.out", 1080);
+    ASSERT_EQ(rects.size(), 1u);
+    const Picture& pic = picture("shop_owned");
+    if (pic.width != 1920) return;
+    const Rect r = rects[0];
+    const int green =
+        count_pixels(pic, r, [](Pixel p) { return p.g > 180 && p.r < 110 && p.b < 160; });
+    EXPECT_GT(green, r.w * r.h / 2) << "the badge";
+    EXPECT_GT(count_pixels(pic, r, dark), 200) << "the word and its tick";
 }
 
 // A screenshot that cannot be taken stops the script with an error, and leaves no file.
