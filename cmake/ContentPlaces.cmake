@@ -1,7 +1,8 @@
 # Where the program looks for its content, in this order (after a folder named by --content):
 # next to its executable (the installed layout: bin/ and share/curbside/), the packager's
-# folder CURBSIDE_CONTENT_DIR if set, and the source tree when the program runs from this build
-# folder. The places are written into a generated header, build_places.hpp.
+# folder CURBSIDE_CONTENT_DIR if set, and the source tree when the program runs from a build
+# folder (found at run time from the CMakeCache.txt above it: no path of the build machine is
+# compiled in). The places are written into a generated header, build_places.hpp.
 
 set(CURBSIDE_CONTENT_DIR "" CACHE PATH
     "An absolute folder the program also looks in for its content (for packages that keep it \

@@ -1,6 +1,7 @@
 // curbside: plays the game in a window (or headless); `curbside scenario FILE` runs a scenario
 // script; `curbside synth-sounds` makes the game's sound files; `curbside autoplay` drives the
-// levels. Usage errors (a bad option or value, a folder that cannot be used) exit with 2.
+// levels. Usage errors (a bad option or value, a folder that cannot be used) exit with 2, a run
+// that could not be made (no window, content that does not load) with 1.
 
 #include <cstdio>
 #include <fstream>
@@ -136,7 +137,7 @@ int main(int argc, char** argv) {
             return app::exit_code(options, run);
         } catch (const app::AutoplayError& e) {
             std::cerr << "curbside: " << e.what() << "\n";
-            return 1;
+            return app::kCouldNotRun;
         }
     }
 
@@ -157,7 +158,7 @@ int main(int argc, char** argv) {
             for (auto& file : tools::write_synth_clips(out)) std::cout << file.string() << "\n";
         } catch (const std::exception& e) {
             std::cerr << "curbside: " << e.what() << "\n";
-            return 1;
+            return app::kCouldNotRun;
         }
         return 0;
     }

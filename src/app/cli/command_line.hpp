@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/headless/exit_codes.hpp"
+
 namespace app {
 
 enum class Command { Play, Scenario, SynthSounds, Autoplay };
@@ -43,8 +45,6 @@ struct ParsedCommandLine {
     std::string out;  // --help, --version
     std::string err;  // one line, with its newline
 };
-
-inline constexpr int kUsageError = 2;
 
 ParsedCommandLine parse_command_line(const std::vector<std::string>& args);
 

@@ -24,6 +24,8 @@
 #include "app/desktop/sdl_input.hpp"
 #include "app/desktop/window_clip_screen.hpp"
 #include "app/desktop/window_fit.hpp"
+#include "app/desktop/window_icon.hpp"
+#include "app/headless/exit_codes.hpp"
 #include "app/headless/player_files.hpp"
 #include "app/headless/stop_signals.hpp"
 #include "engine/png_writer.hpp"
@@ -119,21 +121,36 @@ void keep_settings(SDL_Window* window, const DesktopDevice& device, const Window
 }  // namespace
 
 int run_window(const GameOptions& game, const WindowOptions& wanted) {
+    PlayerFiles files(game);
+    auto write_log = [&files](std::string_view line) { files.write_log(line); };
+    std::string driver = "none";
     SdlSession sdl;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
-        std::cerr << "curbside: no window (" << SDL_GetError()
-                  << "); --headless runs the game without one\n";
-        return 1;
-    }
+    // The window cannot be made: the reason on stderr, in the log and in a message box, for
+    // the player who started the game from the desktop's menu and sees no terminal. Without a
+    // display SDL shows no box: stderr and the log still say it.
+    auto could_not_run = [&](const std::string& reason) {
+        std::cerr << "curbside: " << reason << "\n";
+        if (!files.log_started()) files.start_log(driver, "off");
+        write_log("Could not run: " + reason);
+        std::string text = reason;
+        if (auto log = files.log_file()) text += "\n\nThe log: " + log->string();
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Curbside could not start", text.c_str(),
+                                     nullptr) != 0)
+            std::cerr << "curbside: no message box (" << SDL_GetError() << ")\n";
+        return kCouldNotRun;
+    };
+
+    name_window_class();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0)
+        return could_not_run("no window (" + std::string(SDL_GetError()) +
+                             "); --headless runs the game without one");
     sdl.video = true;
     // With no display SDL falls back to drivers that draw nowhere; unless asked for by name,
     // that would be a game nobody can see.
-    const std::string driver = SDL_GetCurrentVideoDriver();
-    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
-        std::cerr << "curbside: no display to open a window on; --headless runs the game "
-                     "without one\n";
-        return 1;
-    }
+    driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER"))
+        return could_not_run(
+            "no display to open a window on; --headless runs the game without one");
     sdl.audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     const WindowOptions options = fitted_to_displays(wanted);
 
@@ -143,14 +160,10 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
     sdl.window = SDL_CreateWindow("Curbside", options.x.value_or(SDL_WINDOWPOS_CENTERED),
                                   options.y.value_or(SDL_WINDOWPOS_CENTERED),
                                   std::max(options.width, 1), std::max(options.height, 1), flags);
-    if (!sdl.window) {
-        std::cerr << "curbside: no OpenGL 3.3 window (" << SDL_GetError()
-                  << "); --headless runs the game without one\n";
-        return 2;
-    }
+    if (!sdl.window)
+        return could_not_run("no OpenGL 3.3 window (" + std::string(SDL_GetError()) +
+                             "); --headless runs the game without one");
 
-    PlayerFiles files(game);
-    auto write_log = [&files](std::string_view line) { files.write_log(line); };
     // Lines from the window's own parts: into the game's log once it runs, else the file.
     auto window_log = [&](std::string_view line) {
         if (engine::has_runtime()) {
@@ -160,23 +173,19 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
             std::cerr << "curbside: " << line << "\n";
         }
     };
+    set_window_icon(sdl.window, game.content_dir, write_log);  // no word on the terminal for it
 
     GlSession gl(sdl.window, window_log);
-    if (!gl.error().empty()) {
-        std::cerr << "curbside: no OpenGL 3.3 context (" << gl.error()
-                  << "); --headless runs the game without one\n";
-        return 2;
-    }
+    if (!gl.error().empty())
+        return could_not_run("no OpenGL 3.3 context (" + gl.error() +
+                             "); --headless runs the game without one");
     render::FrameTarget target;
     auto device = std::make_shared<DesktopDevice>(sdl.window, window_log, game.seed);
     device->set_player_choices({options.vsync, options.quality_level, options.antialiasing});
     std::shared_ptr<MixerAudio> audio;
     if (sdl.audio) audio = std::make_shared<MixerAudio>(game.content_dir, window_log);
     FramePainter painter(game.content_dir, window_log);
-    if (!painter.error().empty()) {
-        std::cerr << "curbside: cannot draw: " << painter.error() << "\n";
-        return 2;
-    }
+    if (!painter.error().empty()) return could_not_run("cannot draw: " + painter.error());
     auto drawing = [&] {
         engine::Resolution r = device->render_resolution();
         return glm::ivec2(std::max(r.width, 1), std::max(r.height, 1));
@@ -227,8 +236,7 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
     try {
         rt.launch(game.skip_splash ? 1 : 0);
     } catch (const engine::LoadError& e) {
-        std::cerr << "curbside: " << e.what() << "\n";
-        return 1;
+        return could_not_run(e.what());
     }
 
     const double frame_goal = 1.0 / 60;
@@ -271,7 +279,7 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
             if (engine::write_png(*options.screenshot, shot.x, shot.y, pixels)) return 0;
             std::cerr << "curbside: screenshot " << options.screenshot->string()
                       << ": cannot write the file\n";
-            return 1;
+            return kCouldNotRun;
         }
         show();
         if (!presented_once) {

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <fstream>
+#include <string_view>
+
 #include "build_places.hpp"
 
 namespace app {
@@ -15,15 +18,16 @@ bool holds_content(const fs::path& dir) {
     return fs::is_regular_file(dir / "build.json", ec);
 }
 
-// True when `inner` is `outer` or lies under it (both made absolute and normal).
-bool lies_under(const fs::path& inner, const fs::path& outer) {
-    std::error_code ec;
-    const fs::path a = fs::weakly_canonical(inner, ec);
-    if (ec) return false;
-    const fs::path b = fs::weakly_canonical(outer, ec);
-    if (ec || b.empty()) return false;
-    auto [end_b, end_a] = std::mismatch(b.begin(), b.end(), a.begin(), a.end());
-    return end_b == b.end() || (std::next(end_b) == b.end() && end_b->empty());
+// The value of `name:TYPE=` in a CMakeCache.txt, or empty.
+std::string cache_value(const fs::path& cache, std::string_view name) {
+    std::ifstream in(cache);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with(name) || line.size() <= name.size() || line[name.size()] != ':')
+            continue;
+        const size_t equals = line.find('=', name.size());
+        if (equals != std::string::npos) return line.substr(equals + 1);
+    }
+    return {};
 }
 
 }  // namespace
@@ -51,9 +55,23 @@ ContentSearch find_content(const ContentPlaces& places) {
     }
     if (!places.exe_dir.empty()) consider(places.exe_dir / places.installed_relative);
     consider(places.packaged);
-    if (!places.exe_dir.empty() && lies_under(places.exe_dir, places.build_dir))
-        consider(places.source_content);
+    consider(places.source_content);
     return search;
+}
+
+fs::path build_tree_content(const fs::path& exe_dir) {
+    if (exe_dir.empty()) return {};
+    std::error_code ec;
+    fs::path dir = fs::weakly_canonical(exe_dir, ec);
+    if (ec) return {};
+    for (;; dir = dir.parent_path()) {
+        const fs::path cache = dir / "CMakeCache.txt";
+        if (fs::is_regular_file(cache, ec)) {
+            const std::string source = cache_value(cache, "curbside_SOURCE_DIR");
+            return source.empty() ? fs::path() : fs::path(source) / "content";
+        }
+        if (dir == dir.parent_path()) return {};
+    }
 }
 
 ContentPlaces content_places(std::optional<fs::path> chosen) {
@@ -65,8 +83,7 @@ ContentPlaces content_places(std::optional<fs::path> chosen) {
     }
     places.installed_relative = CURBSIDE_INSTALLED_CONTENT;
     places.packaged = CURBSIDE_PACKAGED_CONTENT;
-    places.build_dir = CURBSIDE_BUILD_DIR;
-    places.source_content = CURBSIDE_SOURCE_CONTENT;
+    places.source_content = build_tree_content(places.exe_dir);
     return places;
 }
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "ads/banner_insets.hpp"
+#include "app/headless/exit_codes.hpp"
 #include "app/headless/player_files.hpp"
 #include "app/headless/stop_signals.hpp"
 #include "engine/runtime.hpp"
@@ -30,7 +31,8 @@ int run_headless(const GameOptions& options) {
         rt.launch(options.skip_splash ? 1 : 0);
     } catch (const engine::LoadError& e) {
         std::cerr << "curbside: " << e.what() << "\n";
-        return 1;
+        files.write_log(std::string("Could not run: ") + e.what());
+        return kCouldNotRun;
     }
     using clock = std::chrono::steady_clock;
     const double frame = 1.0 / 60.0;

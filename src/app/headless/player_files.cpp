@@ -25,6 +25,7 @@ PlayerFiles::PlayerFiles(const GameOptions& options) : options_(options), log_(o
 }
 
 void PlayerFiles::start_log(std::string_view video, std::string_view audio) {
+    log_started_ = true;
     const std::string data = options_.data_dir ? options_.data_dir->string() : "none (in memory)";
     write_log(session_header(CURBSIDE_VERSION, data, video, audio));
     for (const std::string& line : options_.log_lines) write_log(line);

@@ -40,6 +40,9 @@ class PlayerFiles {
 
     // The first line of the run's log, then the lines main gathered before it.
     void start_log(std::string_view video, std::string_view audio);
+    bool log_started() const { return log_started_; }
+    // The log file of this run; none when no log is kept.
+    const std::optional<std::filesystem::path>& log_file() const { return log_.file(); }
     void write_log(std::string_view line);
     engine::StoreLog store_log();
     std::shared_ptr<engine::Store> open_store();
@@ -49,6 +52,7 @@ class PlayerFiles {
     const GameOptions& options_;
     SessionLog log_;
     SaveNotice notice_;
+    bool log_started_ = false;
 };
 
 }  // namespace app

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/desktop/desktop_settings.hpp"
+#include "build_places.hpp"
 #include "child_process.hpp"
 #include "engine/png_reading.hpp"
 #include "test_folder.hpp"
@@ -208,27 +209,93 @@ TEST(WindowErrors, ScreenshotThatCannotBeSavedFailsTheRun) {
     fs::remove_all(scratch());
 }
 
-// A driver that offers no OpenGL 3.3 core context (Mesa told to offer 3.0): one line that
-// names --headless, exit code 2, no picture.
-TEST(WindowErrors, NoOpenGl33ContextNamesHeadlessAndExitsWith2) {
+// The lines of a text file, or none.
+std::vector<std::string> file_lines(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The first line holding `part`, or empty.
+std::string line_with(const std::vector<std::string>& lines, const std::string& part) {
+    for (const std::string& line : lines)
+        if (line.find(part) != std::string::npos) return line;
+    return {};
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+// A driver that offers no OpenGL 3.3 core context (Mesa told to offer 3.0): the player who
+// started the game from the menu gets a message box saying why (answered here with Return),
+// the log keeps the reason, stderr has one line that names --headless; exit code 1, no
+// picture.
+TEST(WindowErrors, NoOpenGl33ContextShowsAMessageBoxLogsItAndExitsWith1) {
     if (!on_path("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed (Debian: xvfb)";
+    if (!on_path("xdotool") || !on_path("xwininfo"))
+        GTEST_SKIP() << "xdotool or xwininfo is not installed (Debian: xdotool, x11-utils)";
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     quiet_leak_checks_of_system_libraries();
     fs::create_directories(scratch());
-    const fs::path shot = scratch() / "shot.png", err = scratch() / "stderr.txt";
+    const fs::path shot = scratch() / "shot.png", err = scratch() / "stderr.txt",
+                   box = scratch() / "box.txt", data = scratch() / "no_gl_data";
+    std::vector<std::string> args =
+        window_with(data, {"--width", "640", "--height", "360", "--windowed", "--screenshot",
+                           shot.string(), "--after", "0.2", "--quit-after", "30"});
+    // xvfb-run's options, then the program under the box's answerer.
+    const auto program = std::find(args.begin(), args.end(), std::string(CURBSIDE_BINARY));
+    args.insert(program,
+                {std::string(CURBSIDE_SOURCE_DIR) + "/tests/app/desktop_gl/answer_message_box.sh",
+                 box.string(), "Curbside could not start"});
     setenv("MESA_GL_VERSION_OVERRIDE", "3.0", 1);
-    const int code = run(window_run(shot), STDERR_FILENO, err);
+    const int code = run(args, STDERR_FILENO, err);
     unsetenv("MESA_GL_VERSION_OVERRIDE");
-    std::ifstream in(err);
-    std::string line, said, everything;
-    while (std::getline(in, line)) {
-        if (line.find("OpenGL 3.3") != std::string::npos) said = line;
-        everything += line + "\n";
-    }
+    const std::vector<std::string> said = file_lines(err);
     // What else the run wrote says why, should it end some other way.
-    EXPECT_EQ(code, 2) << "its errors:\n" << everything;
-    EXPECT_NE(said.find("--headless"), std::string::npos) << said;
+    EXPECT_EQ(code, 1) << "its errors:\n" << joined(said);
+    EXPECT_NE(line_with(said, "OpenGL 3.3").find("--headless"), std::string::npos) << joined(said);
+    const std::vector<std::string> shown = file_lines(box);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].starts_with("Curbside could not start ")) << shown[0];
+    const std::string logged = line_with(file_lines(data / "curbside.log"), "Could not run: ");
+    EXPECT_NE(logged.find("no OpenGL 3.3 context"), std::string::npos) << logged;
     EXPECT_FALSE(fs::exists(shot));
+    fs::remove_all(scratch());
+}
+
+// No display at all (started from a text console): no window can be made and SDL has nowhere
+// to show its message box, so the reason is on stderr, with why no box came, and in the log;
+// exit code 1.
+TEST(WindowErrors, WithoutADisplayTheReasonIsLoggedAndOnStderr) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    quiet_leak_checks_of_system_libraries();
+    fs::create_directories(scratch());
+    const fs::path err = scratch() / "stderr.txt", data = scratch() / "no_display_data";
+    // The variables this test takes away, put back after it.
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        if (const char* value = getenv(name)) kept.emplace_back(name, value);
+        unsetenv(name);
+    }
+    const int code = run({CURBSIDE_BINARY, "--content",
+                          std::string(CURBSIDE_SOURCE_DIR) + "/tests/app/content/window",
+                          "--data-dir", data.string(), "--quit-after", "5"},
+                         STDERR_FILENO, err);
+    for (const auto& [name, value] : kept) setenv(name.c_str(), value.c_str(), 1);
+    const std::vector<std::string> said = file_lines(err);
+    EXPECT_EQ(code, 1) << joined(said);
+    EXPECT_NE(line_with(said, "curbside: no display to open a window on").find("--headless"),
+              std::string::npos)
+        << joined(said);
+    EXPECT_NE(line_with(said, "curbside: no message box ("), "") << joined(said);
+    const std::vector<std::string> logged = file_lines(data / "curbside.log");
+    EXPECT_NE(line_with(logged, "Curbside " CURBSIDE_VERSION " started"), "") << joined(logged);
+    EXPECT_NE(line_with(logged, "Could not run: no display to open a window on"), "")
+        << joined(logged);
     fs::remove_all(scratch());
 }
 

@@ -1,5 +1,6 @@
 // Where the content is found: --content alone when given; else next to the executable, the
-// packager's folder, then the source tree only for an executable inside the build folder.
+// packager's folder, then the source tree only for an executable inside a build folder, which
+// is known by the CMakeCache.txt above it.
 
 #include "app/headless/content_location.hpp"
 
@@ -28,13 +29,19 @@ TEST(ContentLocation, TakesTheFirstPlaceHoldingBuildJsonInItsOrder) {
     fs::create_directories(root / "empty");
     fs::create_directories(root / "elsewhere/bin");
 
+    // The scratch folder lies in the tests' own build folder: a cache of another project at its
+    // root stands for the machine's folders outside every build of this game.
+    std::ofstream(root / "CMakeCache.txt") << "other_SOURCE_DIR:STATIC=" << root.string() << "\n";
+    std::ofstream(root / "build/CMakeCache.txt")
+        << "# This is the CMakeCache file.\n"
+        << "CMAKE_BUILD_TYPE:STRING=Release\n"
+        << "curbside_SOURCE_DIR:STATIC=" << (root / "source").string() << "\n";
     auto places = [&](fs::path exe_dir) {
         app::ContentPlaces p;
         p.exe_dir = exe_dir;
         p.installed_relative = "../share/curbside";
         p.packaged = packaged;
-        p.build_dir = root / "build";
-        p.source_content = source;
+        p.source_content = app::build_tree_content(exe_dir);
         return p;
     };
     struct Case {
@@ -69,6 +76,38 @@ TEST(ContentLocation, TakesTheFirstPlaceHoldingBuildJsonInItsOrder) {
                     << c.what << ": " << search.message();
         }
     }
+}
+
+// The source tree is found from a build folder only: the nearest CMakeCache.txt above the
+// executable must be this game's (another project's build folder, or none, gives nothing).
+TEST(ContentLocation, SourceTreeIsFoundFromTheBuildFolderAtRunTime) {
+    test_folder::Scratch scratch("content_location_build_tree");
+    const fs::path root = scratch.path();
+    auto cache = [&](const std::string& dir, const std::string& text) {
+        fs::create_directories(root / dir);
+        std::ofstream(root / dir / "CMakeCache.txt") << text;
+    };
+    // The scratch folder lies in the tests' own build folder: the cache at its root stands for
+    // the machine's folders outside every build of this game.
+    cache("", "other_SOURCE_DIR:STATIC=/src/z\n");
+    cache("ours", "CMAKE_HOME_DIRECTORY:INTERNAL=/elsewhere\ncurbside_SOURCE_DIR:STATIC=/src/a\n");
+    cache("theirs", "other_SOURCE_DIR:STATIC=/src/b\n");
+    cache("theirs/inner/ours", "curbside_SOURCE_DIR:STATIC=/src/c\n");
+    for (const std::string dir : {"ours/src/deep", "theirs/bin", "lonely/bin"})
+        fs::create_directories(root / dir);
+    const struct {
+        const char* what;
+        fs::path exe_dir;
+        fs::path content;
+    } cases[] = {
+        {"the build folder itself", root / "ours", "/src/a/content"},
+        {"a folder under it", root / "ours/src/deep", "/src/a/content"},
+        {"another project's build folder", root / "theirs/bin", ""},
+        {"the nearest cache wins", root / "theirs/inner/ours", "/src/c/content"},
+        {"only another project's build folder far above", root / "lonely/bin", ""},
+        {"an unknown executable folder", "", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::build_tree_content(c.exe_dir), c.content) << c.what;
 }
 
 }  // namespace
