@@ -10,7 +10,8 @@
 // Another program's lock: a write waits for it only options.lock_wait (a few milliseconds, not
 // a frozen frame); refused, it waits in memory (PendingWrites, which reads see first) and is
 // retried, with all the others that wait, in one transaction on a later call at most every
-// options.retry_every, and a last time, with the full busy timeout, when the store closes. A
+// options.retry_every, and a last time, with the full busy timeout, when the store closes;
+// what still waits then is kept in "<file>.waiting" and stored at the next start. A
 // transaction begun while the lock is held keeps its writes waiting the same way.
 
 #include "engine/store_sqlite.hpp"
@@ -33,6 +34,7 @@
 #include "engine/store_move_aside.hpp"
 #include "engine/store_pending_writes.hpp"
 #include "engine/store_sqlite_file.hpp"
+#include "engine/store_waiting_file.hpp"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -120,9 +122,35 @@ class SqliteStore final : public Store {
         if (pending_.empty()) return;
         sqlite3_busy_timeout(db_.get(), static_cast<int>(final_wait_.count()));
         const size_t n = pending_.size();
-        if (!store_waiting(true))
+        if (store_waiting(true)) return;
+        // Still locked: kept beside the store and stored at the next start.
+        const fs::path keep = waiting_writes_file(file_);
+        if (std::string why = save_waiting_writes(keep, pending_); why.empty())
             say("Store: could not store the " + std::to_string(n) + " writes that waited for " +
-                file_.string() + ": it is still locked by another program; they are lost");
+                file_.string() + ": it is still locked by another program; they are kept in " +
+                keep.string() + " and stored at the next start");
+        else
+            say("Store: could not store the " + std::to_string(n) + " writes that waited for " +
+                file_.string() + ": it is still locked by another program, and " + why +
+                "; they are lost");
+    }
+
+    // The writes a run before this one could not store (a lock at its quit): they wait first,
+    // before anything of this run, and are stored now if the lock has gone, else later.
+    void take_writes_left_waiting() {
+        const fs::path kept = waiting_writes_file(file_);
+        std::string problem;
+        std::optional<PendingWrites> writes = load_waiting_writes(kept, problem);
+        if (!problem.empty()) {
+            say("Store: " + kept.string() + " " + problem + "; the writes in it are not used");
+            return;
+        }
+        if (!writes) return;
+        pending_ = std::move(*writes);
+        waiting_file_ = kept;
+        say("Store: " + std::to_string(pending_.size()) + " writes from an earlier run waited in " +
+            kept.string());
+        store_waiting(true);
     }
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
@@ -356,6 +384,11 @@ class SqliteStore final : public Store {
                 " writes that waited are stored");
         }
         pending_ = {};
+        if (waiting_file_) {  // stored, or refused for good: the file has done its work
+            std::error_code ec;
+            fs::remove(*waiting_file_, ec);
+            waiting_file_.reset();
+        }
         return true;
     }
 
@@ -418,6 +451,8 @@ class SqliteStore final : public Store {
     PendingWrites pending_;
     bool waiting_ = false;               // the running transaction began while the lock was held
     std::vector<PendingWrites> levels_;  // pending_ as each waiting transaction level found it
+    // The file of writes an earlier run left waiting, while they are among pending_.
+    std::optional<fs::path> waiting_file_;
     std::chrono::steady_clock::time_point next_retry_{};
     std::chrono::milliseconds final_wait_, retry_every_;
 };
@@ -441,7 +476,10 @@ std::variant<std::unique_ptr<Store>, StoreFileProblem> open_checked(
     // the same moment can still make it look otherwise for an instant.
     if (!error.empty())
         return StoreFileProblem{false, "changed while it was opened (" + error + ")", true};
-    if (!opened.read_only) return store;
+    if (!opened.read_only) {
+        store->take_writes_left_waiting();
+        return store;
+    }
     auto copy = in_memory(log, file.string() + " is read-only");
     store->copy_into(*copy);
     return copy;

@@ -10,7 +10,8 @@
 // - A write that fails (disk full, I/O error) writes one log line and leaves the stored state
 //   as it was before that write; inside a transaction, the whole transaction is dropped.
 // - At open, the file is checked: SQLite must read it, `PRAGMA integrity_check` must pass,
-//   and it must be a store file (our application id and table layout, or no tables at all).
+//   and it must be a store file (our application id and table layout, or no tables at all)
+//   with nothing in it the game did not make (a trigger, a view, an index, another table).
 //   A file that fails is moved aside to "<file>.corrupt-N" (the first N with no file of that
 //   name, nor its -wal or -shm) together with its -wal, -shm and -journal files. A "-wal"
 //   left without its database (missing or zero-length) is moved aside the same way, since
@@ -18,7 +19,8 @@
 //   own is a new, empty store. A rollback journal left by a crash is played back first, as
 //   SQLite's own recovery, before the checks.
 // - A write refused by another program's lock (after a few milliseconds) is not lost: it waits
-//   in memory, where reads find it, and is retried on later calls and when the store closes.
+//   in memory, where reads find it, and is retried on later calls and when the store closes;
+//   still refused then, it is kept in "<file>.waiting" and stored at the next open.
 // - Something other than a file in the place of a "-wal", "-shm" or "-journal" (a directory,
 //   a link) is set aside to "<companion>.stray-N", and the store is used as it is.
 // - A file whose size does not fit the page size and page count in its header (cut short,

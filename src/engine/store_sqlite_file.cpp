@@ -5,7 +5,8 @@
 // How: the file's size must fit the page size and page count in its header (SQLite reads the
 // bytes a cut file lost as zeros, and takes a file shorter than its header as a new one); then a
 // read-only connection reads it (SQLite reads it, the integrity check passes, our application id
-// or no tables at all, a layout version we know); only then does a read-write connection
+// or no tables at all, a layout version we know, no schema object but the game's own table);
+// only then does a read-write connection
 // switch it to WAL and, for a new file, write the id, the version and the table in one
 // transaction, which a second copy of the game creating the same new file at the same moment
 // finds already done.
@@ -19,6 +20,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include "engine/store_move_aside.hpp"
@@ -46,6 +48,9 @@ constexpr const char* kCreateSql =
     "WITHOUT ROWID;"
     "COMMIT;";
 static_assert(kApplicationId == 1131569779 && kLayoutVersion == 1, "kCreateSql is stale");
+// The table as sqlite_schema keeps it once kCreateSql made it ("IF NOT EXISTS" dropped).
+constexpr std::string_view kKvTableSql =
+    "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
 
 StoreFileProblem damaged(std::string reason) {
     return {true, std::move(reason)};
@@ -111,6 +116,24 @@ int query_text(sqlite3* db, const char* sql, std::string& out) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         out = text ? std::string(text, sqlite3_column_bytes(s, 0)) : std::string();
     });
+}
+
+// The first object of the schema that is not the store's own table, as "trigger \"name\"".
+int first_stranger(sqlite3* db, std::string& stranger) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_schema", -1, &raw, nullptr);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+    if (rc != SQLITE_OK) return rc;
+    auto text = [&](int col) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(raw, col));
+        return t ? std::string(t, sqlite3_column_bytes(raw, col)) : std::string();
+    };
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        if (text(0) == "table" && text(1) == "kv" && text(2) == kKvTableSql) continue;
+        stranger = text(0) + " \"" + text(1) + "\"";
+        return SQLITE_OK;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 std::string utf8(const fs::path& p) {
@@ -256,6 +279,16 @@ Checked check_contents(const fs::path& file, const SqliteStoreOptions& options) 
     if (layout > kLayoutVersion)
         return {unusable("was written by a newer version of the game (layout " +
                          std::to_string(layout) + ")")};
+    // Nothing in the file but the table the game made: a trigger, a view or an index someone
+    // added can eat or change the game's writes without an error (a trigger that deletes each
+    // row as it is written).
+    if (!out.fresh) {
+        std::string stranger;
+        rc = first_stranger(raw, stranger);
+        if (rc != SQLITE_OK) return {classify(raw, rc)};
+        if (!stranger.empty())
+            return {damaged("holds something the game did not make (" + stranger + ")")};
+    }
     // The store's reads and writes must fit its table, found out here before the read-write
     // connection changes anything (its switch to WAL rewrites the header).
     if (!out.fresh) {

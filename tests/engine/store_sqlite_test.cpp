@@ -223,8 +223,9 @@ TEST_F(SqliteStoreTest, WritesRefusedByAnotherProgramsLockWaitAndAreStoredWhenIt
 }
 
 // Writes that still wait when the game closes the store wait for the lock as long as opening
-// does; past that they are lost with a line that says so.
-TEST_F(SqliteStoreTest, WaitingWritesAreStoredWhenTheStoreClosesOrReportedLost) {
+// does; past that they are kept beside the store, with a line that says so, and are stored at
+// the next start (or, locked again then, later in that run), before anything of that run.
+TEST_F(SqliteStoreTest, WaitingWritesAreStoredWhenTheStoreClosesOrAtTheNextStart) {
     SqliteStoreOptions options;
     options.lock_wait = std::chrono::milliseconds(0);
     options.retry_every = std::chrono::hours(1);
@@ -245,17 +246,91 @@ TEST_F(SqliteStoreTest, WaitingWritesAreStoredWhenTheStoreClosesOrReportedLost) 
 
     log_.lines.clear();
     options.busy_timeout = std::chrono::milliseconds(20);
+    const fs::path kept = file_.string() + ".waiting";
     {
         auto store = open(options);
         raw_exec(other, "BEGIN IMMEDIATE;");
         store->set_int("XPCoins", 9);
+        store->set_float("Volume", -0.0f);
+        store->set_string("Name", std::string("a\n\0b", 4));
+        store->delete_key("Gone");
+    }
+    ASSERT_EQ(log_.lines.size(), 2u);
+    EXPECT_NE(log_.lines[1].find("could not store the 4 writes that waited"), std::string::npos)
+        << log_.lines[1];
+    EXPECT_NE(log_.lines[1].find("kept in " + kept.string()), std::string::npos) << log_.lines[1];
+    EXPECT_TRUE(fs::exists(kept));
+
+    // Locked still at the next start: they wait in memory (reads see them) and the file stays.
+    {
+        auto store = open(options);
+        EXPECT_EQ(store->get_int("XPCoins", 0), 9);
+        EXPECT_TRUE(fs::exists(kept));
     }
     raw_exec(other, "COMMIT");
     sqlite3_close(other);
-    ASSERT_EQ(log_.lines.size(), 2u);
-    EXPECT_NE(log_.lines[1].find("could not store the 1 writes that waited"), std::string::npos)
+
+    log_.lines.clear();
+    auto store = open();
+    EXPECT_EQ(store->get_int("XPCoins", 0), 9);
+    EXPECT_EQ(std::bit_cast<uint32_t>(store->get_float("Volume", 1)), 0x80000000u);
+    EXPECT_EQ(store->get_string("Name", ""), std::string("a\n\0b", 4));
+    EXPECT_FALSE(store->has_key("Gone"));
+    EXPECT_FALSE(fs::exists(kept));
+    ASSERT_EQ(log_.lines.size(), 2u) << ::testing::PrintToString(log_.lines);
+    EXPECT_NE(log_.lines[1].find("the 4 writes that waited are stored"), std::string::npos)
         << log_.lines[1];
-    EXPECT_EQ(open()->get_int("XPCoins", 0), 7);
+    store.reset();
+
+    // A damaged file of waiting writes is named and not used; the store is.
+    write_file(kept, "curbside waiting writes 1\ncleared 0\n7 XPCoins i");
+    log_.lines.clear();
+    EXPECT_EQ(open()->get_int("XPCoins", 0), 9);
+    ASSERT_EQ(log_.lines.size(), 1u);
+    EXPECT_NE(log_.lines[0].find(kept.string() + " is cut short"), std::string::npos)
+        << log_.lines[0];
+}
+
+// Anything in the file the game did not make (a trigger that eats every write, a view, an
+// index, a table changed by hand) is seen at open: the file is moved aside with a line that
+// names the object, and the new store keeps the game's writes.
+TEST_F(SqliteStoreTest, SchemaObjectsTheGameDidNotMakeMoveTheFileAside) {
+    struct Case {
+        const char* sql;
+        const char* named;
+    } const cases[] = {
+        {"CREATE TRIGGER eat AFTER INSERT ON kv BEGIN DELETE FROM kv WHERE key = new.key; END",
+         "trigger \"eat\""},
+        {"CREATE TRIGGER keep BEFORE UPDATE ON kv BEGIN SELECT RAISE(IGNORE); END",
+         "trigger \"keep\""},
+        {"CREATE VIEW coins AS SELECT value FROM kv WHERE key = 'XPCoins'", "view \"coins\""},
+        {"CREATE INDEX by_value ON kv(value)", "index \"by_value\""},
+        {"CREATE TABLE notes(text)", "table \"notes\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(dir_.path(), ec))
+            fs::remove_all(entry.path(), ec);
+        open()->set_int("XPCoins", 4000);
+        sqlite3* db = raw_open(file_);
+        raw_exec(db, c.sql);
+        sqlite3_close(db);
+        log_.lines.clear();
+        {
+            auto store = open();
+            ASSERT_EQ(log_.lines.size(), 1u);
+            EXPECT_NE(log_.lines[0].find("did not make (" + std::string(c.named) + ")"),
+                      std::string::npos)
+                << log_.lines[0];
+            EXPECT_NE(log_.lines[0].find("moved it to"), std::string::npos) << log_.lines[0];
+            store->set_int("XPCoins", 12);
+        }
+        EXPECT_TRUE(fs::exists(file_.string() + ".corrupt-1"));
+        log_.lines.clear();
+        EXPECT_EQ(open()->get_int("XPCoins", 0), 12);
+        EXPECT_TRUE(log_.lines.empty()) << log_.lines.front();
+    }
 }
 
 // Two copies of the game started together on a new folder: both keep their progress in the
