@@ -44,7 +44,7 @@ FramePainter::FramePainter(const std::filesystem::path& content_dir, LogFn log)
     : text_(canvas_, render::kDefaultFont, log),
       scene_(content_dir, log),
       ui_(canvas_, log),
-      hud_(canvas_, text_),
+      hud_(canvas_, ui_.kit().atlas(render::Face::Display)),
       ads_(canvas_, text_) {
     render::UiPainter::Hooks hooks;
     // The on-screen driving controls are drawn only while the pointer drives; the objects stay
@@ -107,10 +107,15 @@ void FramePainter::draw_zone_badges(glm::vec2 size, float top_row) {
         if (p.x < -side || p.y < -side || p.x > size.x + side || p.y > size.y + side) continue;
         const engine::Color c{b.color.r, b.color.g, b.color.b, 0.95f};
         const SDL_FRect badge{p.x - side / 2, p.y - side / 2, side, side};
-        canvas_.fill({badge.x - 2, badge.y - 2, badge.w + 4, badge.h + 4}, {1, 1, 1, 0.9f});
-        canvas_.fill(badge, c);
-        text_.draw(b.text, static_cast<int>(side * 0.7f), render::ink_on(c), badge,
-                   render::TextAlign::Center);
+        // A rounded badge in the kit's look, with a white rim.
+        const float radius = side * 0.22f;
+        ui_.kit().rounded({badge.x - 2, badge.y - 2, badge.w + 4, badge.h + 4}, radius + 2,
+                          {1, 1, 1, 0.9f});
+        ui_.kit().rounded(badge, radius, c);
+        ui_.kit()
+            .atlas(render::Face::Display)
+            .draw(b.text, static_cast<int>(side * 0.7f), render::ink_on(c), badge,
+                  render::TextAlign::Center);
         badges_drawn_.push_back(b.text);
     }
 }
