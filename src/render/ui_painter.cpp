@@ -194,7 +194,7 @@ void UiPainter::draw(engine::Runtime& rt) {
     for (const engine::CoinFlight* flight : flights_) {
         const float side = std::max(8.0f, 36 * ui.scale_of(flight->object()));
         for (glm::vec2 p : flight->positions(ui))
-            fill({p.x - side / 2, window_.y - p.y - side / 2, side, side}, {1, 0.8f, 0.15f, 1});
+            kit_.coin({p.x - side / 2, window_.y - p.y - side / 2, side, side});
     }
     flights_.clear();
 }

@@ -3,17 +3,22 @@
 // Needs: the run's Ui (its screen rectangles, the same ones that hit testing uses), a Canvas
 // begun at the drawing size; it draws through the UI kit (ui_kit.hpp).
 // Gives: every active canvas by sort order (hierarchy order for ties), and inside one every
-// active object in hierarchy order (later on top): its Image (colour times sprite colour,
-// the sprite's icon, the filled fraction), its Slider (track, fill and handle) and its Text,
-// made smaller where it would not fit its box, and what the layers above draw for their own
-// kinds (UiPainter::Hooks: the HUD's way-finding parts, the driving controls). A button that is not
-// interactable is drawn dimmed; one held down by the pointer shrinks to 95 %; a widget whose own
-// local scale is not 1 (a pulse, a tween) is drawn that much larger about its centre. A backdrop
-// that fills the safe area fills the whole window (the banners are drawn over it). Modal dialogs:
-// the waiting ones are not drawn; the shown one comes last, over the dimmed screen, easing in over
-// kEaseSeconds of real time. The keyboard focus is a thick ring, dark outside and light inside,
-// that reads on any button colour. Coins flying to a counter (engine/coin_flight.hpp) are drawn
-// last, over everything.
+// active object in hierarchy order (later on top), in the kit's look: a button's Image as a
+// face with its lip (the style its UiLook names, or takes from the image's colour; without a
+// UiLook, the image's own colour), its labels in the style's ink; any other Image as a panel
+// with rounded corners, an outline and a shadow, or as its UiLook's picture (a coin, a star)
+// instead of a block; a UiLook's icon beside, above or in place of its label; a ladder of
+// cards (the daily rewards: style "ladder") as claimed, today's and later ones; its Slider
+// (track, fill and knob) and its Text in the display or the text face, made smaller where it
+// would not fit its box but never under 12 px, light text with a dark outline; and what the
+// layers above draw for their own kinds (UiPainter::Hooks: the HUD's way-finding parts, the
+// driving controls). A button held down by the pointer sits down on its lip and shrinks to
+// 95 %; a widget whose own local scale is not 1 (a pulse, a tween) is drawn that much larger
+// about its centre. A backdrop that fills the safe area fills the whole window (the banners
+// are drawn over it). Modal dialogs: the waiting ones are not drawn; the shown one comes last,
+// over the dimmed screen, easing in over kEaseSeconds of real time. The keyboard focus is a
+// thick ring, dark outside and light inside, that reads on any button colour. Coins flying to
+// a counter (engine/coin_flight.hpp) are drawn last, over everything.
 
 #include <SDL.h>
 
