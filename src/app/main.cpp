@@ -97,6 +97,8 @@ app::WindowOptions window_from_settings(const app::CommandLine& line, app::GameO
     window.vsync = settings.vsync;
     window.quality_level = settings.quality_level;
     window.antialiasing = settings.antialiasing;
+    window.controls = settings.controls;
+    window.rumble = settings.rumble;
     return window;
 }
 

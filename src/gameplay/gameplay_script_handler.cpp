@@ -217,6 +217,7 @@ void Gameplay_Script_Handler::UpdateParking(bool inCollider, float amount) {
 
 void Gameplay_Script_Handler::update() {
     if (engine::input().key_down(engine::Key::Escape)) pause_game_play();
+    if (engine::input().key_down(engine::Key::R)) restart_game_play();  // the restart key
     if (level_complete_test) {
         level_complete_test = false;
         level_complete_dailoug();

@@ -150,6 +150,9 @@ LoadedSettings load_settings(const fs::path& file) {
     fields.truth("vsync", s.vsync);
     fields.whole("quality", 0, engine::kHighestQualityLevel, s.quality_level);
     fields.whole("antialiasing", 0, 8, s.antialiasing);
+    fields.truth("rumble", s.rumble);
+    if (auto controls = root.find("controls"); controls != root.end())
+        s.controls = ControlBindings::from_json(*controls, name + ": controls.", loaded.problems);
     if (s.x.has_value() != s.y.has_value()) s.x = s.y = std::nullopt;  // half a position: none
     return loaded;
 }
@@ -161,6 +164,8 @@ std::string save_settings(const fs::path& file, const DesktopSettings& s) {
     json root = {{"window", window}, {"vsync", s.vsync}};
     root["quality"] = s.quality_level ? json(*s.quality_level) : json(nullptr);
     root["antialiasing"] = s.antialiasing ? json(*s.antialiasing) : json(nullptr);
+    root["rumble"] = s.rumble;
+    root["controls"] = s.controls.to_json();
 
     fs::path partial = file;
     partial += ".partial";

@@ -1,7 +1,7 @@
 #pragma once
 // What the player set on the desktop and finds again at the next start: the window's size,
-// position and full screen, vertical sync, and the quality picked in the settings dialog. The
-// volumes are the game's own (in the store).
+// position and full screen, vertical sync, the quality picked in the settings dialog, the
+// controls and the pad's rumble. The volumes are the game's own (in the store).
 // Needs: the file, settings.json in the config folder ($XDG_CONFIG_HOME/curbside, or the folder
 // --data-dir names).
 // Gives: the settings read, every field checked: a field of the wrong type or out of range is
@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/desktop/control_bindings.hpp"
 
 namespace app {
 
@@ -28,6 +30,8 @@ struct DesktopSettings {
     // device's memory.
     std::optional<int> quality_level;
     std::optional<int> antialiasing;
+    ControlBindings controls = ControlBindings::defaults();
+    bool rumble = true;  // a pad shakes on collisions
 
     bool operator==(const DesktopSettings&) const = default;
 };

@@ -36,6 +36,39 @@ std::optional<Key> key_from_sdl(SDL_Keycode key) {
     }
 }
 
+std::optional<Key> game_key(Action action) {
+    switch (action) {
+        case Action::SteerLeft:
+            return Key::Left;
+        case Action::SteerRight:
+            return Key::Right;
+        case Action::Throttle:
+            return Key::Up;
+        case Action::Brake:
+            return Key::Down;
+        case Action::Horn:
+            return Key::H;
+        case Action::Pause:
+            return Key::Escape;
+        case Action::Restart:
+            return Key::R;
+        default:
+            return std::nullopt;
+    }
+}
+
+namespace {
+
+// The keys that reach the game as themselves when no action has them: the letters and the
+// arrows drive only through the bindings (a letter the player moved elsewhere must not still
+// steer).
+bool menu_key(Key key) {
+    return key == Key::Escape || key == Key::Return || key == Key::Tab || key == Key::Shift ||
+           key == Key::Space;
+}
+
+}  // namespace
+
 InputRouter::~InputRouter() {
     for (auto& [id, pad] : controllers_) SDL_GameControllerClose(pad);
 }
@@ -47,7 +80,7 @@ void InputRouter::hold(Key key, Holder holder, bool down) {
     if ((before == 0) != (h == 0))
         input_.queue_key(
             key, h != 0,
-            holder == Keyboard ? engine::InputDevice::Keyboard : engine::InputDevice::Pad);
+            (holder & kKeyboardHolders) ? engine::InputDevice::Keyboard : engine::InputDevice::Pad);
 }
 
 void InputRouter::release_all() {
@@ -94,40 +127,45 @@ void InputRouter::axis(const SDL_ControllerAxisEvent& e) {
 
 void InputRouter::button(const SDL_ControllerButtonEvent& e) {
     const bool down = e.state == SDL_PRESSED;
-    switch (e.button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            hold(Key::Left, Dpad, down);
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            hold(Key::Right, Dpad, down);
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            hold(Key::Up, Dpad, down);
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            hold(Key::Down, Dpad, down);
-            break;
-        case SDL_CONTROLLER_BUTTON_A:
-            hold(Key::Up, PadA, down);
-            break;
+    const auto pressed = static_cast<SDL_GameControllerButton>(e.button);
+    switch (pressed) {  // the menus' own buttons
         case SDL_CONTROLLER_BUTTON_B:
             hold(Key::Escape, PadB, down);
-            break;
-        case SDL_CONTROLLER_BUTTON_START:
-            hold(Key::Escape, PadStart, down);
-            break;
+            return;
         case SDL_CONTROLLER_BUTTON_X:  // the buttons on screen: next one, as Tab
             hold(Key::Tab, PadX, down);
-            break;
+            return;
         case SDL_CONTROLLER_BUTTON_Y:  // press the focused one, as Return
             hold(Key::Return, PadY, down);
-            break;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:  // the horn, as H
-            hold(Key::H, PadShoulder, down);
-            break;
+            return;
         default:
             break;
     }
+    if (auto action = bindings_.action_for_button(pressed)) {
+        const Binding& b = bindings_.of(*action);
+        act(*action, b.buttons[0] == pressed ? 0 : 1, false, down);
+    }
+}
+
+void InputRouter::act(Action action, int slot, bool keyboard, bool down) {
+    if (auto key = game_key(action)) {
+        const Holder holder =
+            keyboard ? (slot == 0 ? KeySlot0 : KeySlot1) : (slot == 0 ? ButtonSlot0 : ButtonSlot1);
+        hold(*key, holder, down);
+    } else if (down && window_action_) {
+        window_action_(action);
+    }
+}
+
+void InputRouter::set_bindings(const ControlBindings& bindings) {
+    release_all();
+    bindings_ = bindings;
+}
+
+std::vector<SDL_GameController*> InputRouter::pads() const {
+    std::vector<SDL_GameController*> out;
+    for (const auto& [id, pad] : controllers_) out.push_back(pad);
+    return out;
 }
 
 bool InputRouter::handle(const SDL_Event& event) {
@@ -135,8 +173,13 @@ bool InputRouter::handle(const SDL_Event& event) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (event.key.repeat) return true;
-            if (auto key = key_from_sdl(event.key.keysym.sym))
+            if (auto action = bindings_.action_for_key(event.key.keysym.scancode)) {
+                const Binding& b = bindings_.of(*action);
+                act(*action, b.keys[0] == event.key.keysym.scancode ? 0 : 1, true,
+                    event.type == SDL_KEYDOWN);
+            } else if (auto key = key_from_sdl(event.key.keysym.sym); key && menu_key(*key)) {
                 hold(*key, Keyboard, event.type == SDL_KEYDOWN);
+            }
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -21,6 +22,8 @@
 #include "app/desktop/gl_session.hpp"
 #include "app/desktop/mixer_audio.hpp"
 #include "app/desktop/save_notice_banner.hpp"
+#include "app/desktop/screenshot_file.hpp"
+#include "app/desktop/screenshot_note.hpp"
 #include "app/desktop/sdl_input.hpp"
 #include "app/desktop/window_clip_screen.hpp"
 #include "app/desktop/window_fit.hpp"
@@ -92,6 +95,7 @@ WindowOptions fitted_to_displays(const WindowOptions& wanted) {
 // The window and the player's choices as they are at the end of the run, into the settings
 // file; the size and place are the windowed ones (a full-screen window keeps those it had).
 void keep_settings(SDL_Window* window, const DesktopDevice& device, const WindowOptions& options,
+                   const ControlBindings& controls,
                    const std::function<void(std::string_view)>& log) {
     if (!options.settings_file) return;
     DesktopSettings kept;
@@ -114,6 +118,8 @@ void keep_settings(SDL_Window* window, const DesktopDevice& device, const Window
     kept.vsync = device.player_choices().vsync;
     kept.quality_level = device.player_choices().quality_level;
     kept.antialiasing = device.player_choices().antialiasing;
+    kept.controls = controls;
+    kept.rumble = options.rumble;
     if (std::string why = save_settings(*options.settings_file, kept); !why.empty())
         log("Settings: " + why);
 }
@@ -216,11 +222,40 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
     engine::Runtime rt(config);
     rt.log().add_sink(write_log);
 
-    InputRouter input(rt.input());
+    InputRouter input(rt.input(), options.controls);
+    // The screenshot key's picture is taken after the frame it was pressed in, without its note.
+    bool picture_wanted = false;
+    input.on_window_action([&](Action action) {
+        if (action == Action::Camera) painter.camera().toggle_overhead();  // the player's view
+        if (action == Action::Screenshot) picture_wanted = true;
+    });
     AdOverlay& ads = painter.ads();
     rt.ui().set_screen_size([&] { return glm::vec2(drawing()); });
     curbside::keep_ui_clear_of_banners(rt);
     SaveNoticeBanner banner(painter.canvas(), painter.text(), files.notice());
+    ScreenshotNote note(painter.canvas(), painter.text());
+    const std::optional<std::filesystem::path> pictures = pictures_folder(game.data_dir);
+    auto take_picture = [&] {
+        picture_wanted = false;
+        std::string why;
+        if (!pictures) {
+            why = "no pictures folder";
+        } else {
+            std::error_code ec;
+            std::filesystem::create_directories(*pictures, ec);
+            const std::filesystem::path file = new_picture_file(*pictures, std::time(nullptr));
+            target.resolve();
+            const glm::ivec2 shot = target.size();
+            if (engine::write_png(file, shot.x, shot.y, target.read())) {
+                rt.log().write("Screenshot saved: " + file.string());
+                note.show("Saved " + file.filename().string(), seconds_now());
+                return;
+            }
+            why = "cannot write " + file.string();
+        }
+        rt.log().write("Screenshot not saved: " + why);
+        note.show("Not saved: " + why, seconds_now());
+    };
     double last_drawn = seconds_now();
     rt.set_render([&] {
         const double now = seconds_now();
@@ -230,6 +265,7 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
         painter.draw(rt, drawing(), render_settings(device->picture_quality()),
                      device->shake_offset(), now, dt);
         banner.draw(now);
+        note.draw(now);
         painter.canvas().flush();
     });
 
@@ -257,8 +293,9 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
                 SDL_SetWindowFullscreen(sdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 continue;  // the player's key, not the game's
             }
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_v && !e.key.repeat) {
-                painter.camera().toggle_overhead();  // the player's view, not the game's
+            if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+                input.bindings().action_for_key(e.key.keysym.scancode) == Action::Screenshot) {
+                picture_wanted = true;  // over a test ad too
                 continue;
             }
             to_drawing(e, box, size);
@@ -271,6 +308,7 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
         rt.run_frame(dt);
         if (game.after_frame && !game.after_frame(rt)) break;
         played += dt;
+        if (picture_wanted) take_picture();
 
         if (options.screenshot && played >= options.screenshot_after) {
             target.resolve();
@@ -300,7 +338,7 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
         dt = std::clamp(now - last, 0.0, kLongestFrame);
         last = now;
     }
-    keep_settings(sdl.window, *device, options, window_log);
+    keep_settings(sdl.window, *device, options, input.bindings(), window_log);
     return 0;
 }
 

@@ -19,6 +19,8 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     std::optional<int> quality_level, antialiasing;  // the player's, from the settings
+    ControlBindings controls = ControlBindings::defaults();
+    bool rumble = true;  // a pad shakes on collisions
     // Where the window's size, position and full screen, vsync and the quality are kept at
     // the end of the run; none: nowhere (autoplay, screenshots).
     std::optional<std::filesystem::path> settings_file;

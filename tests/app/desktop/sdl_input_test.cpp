@@ -23,16 +23,44 @@ TEST(KeyFromSdl, MapsTheGameKeysAndNothingElse) {
         EXPECT_EQ(app::key_from_sdl(c.sdl), c.key) << SDL_GetKeyName(c.sdl);
 }
 
+// Where a key sits on a US keyboard: the scancode SDL reports with its key code there.
+SDL_Scancode us_place(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (k - SDLK_a));
+    if (k & SDLK_SCANCODE_MASK) return static_cast<SDL_Scancode>(k & ~SDLK_SCANCODE_MASK);
+    switch (k) {
+        case SDLK_RETURN:
+            return SDL_SCANCODE_RETURN;
+        case SDLK_ESCAPE:
+            return SDL_SCANCODE_ESCAPE;
+        case SDLK_SPACE:
+            return SDL_SCANCODE_SPACE;
+        case SDLK_TAB:
+            return SDL_SCANCODE_TAB;
+        default:
+            return SDL_SCANCODE_UNKNOWN;
+    }
+}
+
 // A router in front of an Input, fed with hand-made SDL events (no SDL device needed).
 struct Feed {
     engine::Input input;
     app::InputRouter router{input};
-    Feed() { router.set_window_height(720); }
+    std::vector<app::Action> window_actions;
+    Feed() {
+        router.set_window_height(720);
+        router.on_window_action([this](app::Action a) { window_actions.push_back(a); });
+    }
 
+    // A key of a US layout.
     void key(SDL_Keycode k, bool down, bool repeat = false) {
+        key_at(us_place(k), k, down, repeat);
+    }
+    // The key at `place` printing `printed` in the keyboard's layout.
+    void key_at(SDL_Scancode place, SDL_Keycode printed, bool down, bool repeat = false) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.sym = k;
+        e.key.keysym.scancode = place;
+        e.key.keysym.sym = printed;
         e.key.repeat = repeat;
         router.handle(e);
     }
@@ -208,6 +236,74 @@ TEST(InputRouter, LeftMouseButtonIsThePointerCountedFromTheBottom) {
     EXPECT_TRUE(f.input.pointer_up());
     EXPECT_FALSE(f.input.pointer_held());
     EXPECT_EQ(f.input.pointer_position(), glm::vec2(100, 700));
+}
+
+// The default keys go by their place: on a French (AZERTY) keyboard the keys under the left
+// hand's fingers print Z, Q, S, D and still drive, while the keys printing W and A (elsewhere)
+// do nothing; the action keys the window keeps (camera, screenshot) go to its handler.
+TEST(InputRouter, DefaultKeysActByTheirPlaceWhateverTheLayoutPrints) {
+    struct Case {
+        const char* what;
+        SDL_Scancode place;
+        SDL_Keycode printed;  // on a French keyboard
+        std::optional<Key> key;
+        std::optional<app::Action> window_action;
+    };
+    const std::vector<Case> cases = {
+        {"Z at W's place", SDL_SCANCODE_W, SDLK_z, Key::Up, {}},
+        {"Q at A's place", SDL_SCANCODE_A, SDLK_q, Key::Left, {}},
+        {"S", SDL_SCANCODE_S, SDLK_s, Key::Down, {}},
+        {"D", SDL_SCANCODE_D, SDLK_d, Key::Right, {}},
+        {"W at Z's place", SDL_SCANCODE_Z, SDLK_w, {}, {}},
+        {"A at Q's place", SDL_SCANCODE_Q, SDLK_a, {}, {}},
+        {"H", SDL_SCANCODE_H, SDLK_h, Key::H, {}},
+        {"P", SDL_SCANCODE_P, SDLK_p, Key::Escape, {}},
+        {"R", SDL_SCANCODE_R, SDLK_r, Key::R, {}},
+        {"Escape", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, Key::Escape, {}},
+        {"V", SDL_SCANCODE_V, SDLK_v, {}, app::Action::Camera},
+        {"F12", SDL_SCANCODE_F12, SDLK_F12, {}, app::Action::Screenshot},
+    };
+    for (const Case& c : cases) {
+        Feed f;
+        f.key_at(c.place, c.printed, true);
+        f.frame();
+        const bool any_game_key = f.input.any_key_down();
+        if (c.key) {
+            EXPECT_TRUE(f.input.key_down(*c.key)) << c.what;
+        } else {
+            EXPECT_FALSE(any_game_key) << c.what;
+        }
+        const std::vector<app::Action> told =
+            c.window_action ? std::vector{*c.window_action} : std::vector<app::Action>{};
+        EXPECT_EQ(f.window_actions, told) << c.what;
+    }
+}
+
+// Rebound keys and buttons do their new action and the old ones nothing; a key held by two
+// slots of one action (W and Up) stays down until both let go.
+TEST(InputRouter, ReboundKeysAndButtonsDriveAndTheOldOnesDoNot) {
+    Feed f;
+    app::ControlBindings mine = app::ControlBindings::defaults();
+    ASSERT_FALSE(mine.bind_key(app::Action::Throttle, 0, SDL_SCANCODE_I));
+    ASSERT_FALSE(mine.bind_button(app::Action::Horn, 0, SDL_CONTROLLER_BUTTON_LEFTSTICK));
+    f.router.set_bindings(mine);
+    f.key(SDLK_w, true);
+    f.pad_button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+    f.frame();
+    EXPECT_FALSE(f.input.any_key_down()) << "W and the right shoulder are no one's now";
+    f.key(SDLK_i, true);
+    f.key(SDLK_UP, true);
+    f.pad_button(SDL_CONTROLLER_BUTTON_LEFTSTICK, true);
+    f.frame();
+    EXPECT_TRUE(f.input.key_down(Key::Up));
+    EXPECT_TRUE(f.input.key_down(Key::H));
+    EXPECT_EQ(f.input.last_device(), engine::InputDevice::Pad);
+    f.key(SDLK_i, false);
+    f.frame();
+    EXPECT_TRUE(f.input.key_held(Key::Up)) << "Up still holds the throttle";
+    f.key(SDLK_UP, false);
+    f.frame();
+    EXPECT_TRUE(f.input.key_up(Key::Up));
 }
 
 }  // namespace
