@@ -136,7 +136,20 @@ int main(int argc, char** argv) {
             app::AutoplayRun run = line.headless ? app::run_autoplay(options)
                                                  : app::run_autoplay_window(options, window);
             app::print_report(std::cout, run.levels);
-            return app::exit_code(options, run);
+            const int code = app::exit_code(options, run);
+            if (line.write_medals) {
+                if (code != 0) {
+                    std::cerr << "curbside: no medals written: a level was not won\n";
+                    return 1;
+                }
+                std::string why;
+                if (!app::write_medals(*line.write_medals, run, why)) {
+                    std::cerr << "curbside: " << why << "\n";
+                    return 1;
+                }
+                std::cout << "medal targets written to " << line.write_medals->string() << "\n";
+            }
+            return code;
         } catch (const app::AutoplayError& e) {
             std::cerr << "curbside: " << e.what() << "\n";
             return app::kCouldNotRun;

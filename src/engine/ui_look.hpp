@@ -12,7 +12,8 @@ namespace engine {
 class UiLook : public Component {
   public:
     // "primary", "secondary", "danger", "locked", "hud" for a button's face; "light",
-    // "dark" for a panel; empty: from the image's colour.
+    // "dark" for a panel; "tinted" for a picture drawn in its image's colour over a dark edge
+    // also inside a button's face (a medal on a level tile); empty: from the image's colour.
     std::string style;
     // One of the painter's icons by name ("play", "coin", "facebook"); empty: none.
     std::string icon;

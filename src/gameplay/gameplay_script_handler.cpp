@@ -173,6 +173,7 @@ void Gameplay_Script_Handler::Ok_dailoug_pressed() {
     // The first activation starts the countdown; a later confirmation, after a secondary
     // objective, gives the full time again.
     set_active(timer, true);
+    if (run_started < 0) run_started = static_cast<float>(engine::game_clock().time());
     if (engine::Object* t = timer.get())
         if (TimeScript* countdown = t->get_component<TimeScript>())
             countdown->TimerVal = kLevelSeconds;
@@ -307,6 +308,9 @@ static const engine::Register<Gameplay_Script_Handler> registration(
         t.field("customer_arr", &G::customer_arr);
         t.field("selectedLevel_Prefs", &G::selectedLevel_Prefs);
         t.field("level_complete_or_fail_event", &G::level_complete_or_fail_event);
+        t.field("run_started", &G::run_started);
+        t.field("run_seconds", &G::run_seconds);
+        t.field("new_best", &G::new_best);
         t.field("level_complete_test", &G::level_complete_test);
         t.field("level_fail_test", &G::level_fail_test);
         t.static_member("gsh", &G::gsh);

@@ -54,7 +54,12 @@ class Gameplay_Script_Handler : public engine::Component {
     engine::ObjectRef golf_cart;      // the active "Player" at the last confirmation
     int32_t selectedLevel_Prefs = 0;  // stored "Selected_level" (absent 1), taken at creation
     bool level_complete_or_fail_event = false;  // set by the first level result
-    bool level_complete_test = false;           // test switches, polled each frame
+    // Game time of the first confirmation of the objective (-1 before it): a run's time counts
+    // from it to the completion, and is kept as the level's best time when it beats it.
+    float run_started = -1;
+    float run_seconds = 0;  // the completed run's time, game seconds; 0 before a completion
+    bool new_best = false;  // the completed run beat the stored best (or there was none)
+    bool level_complete_test = false;  // test switches, polled each frame
     bool level_fail_test = false;
 
     // The most recently created controller.

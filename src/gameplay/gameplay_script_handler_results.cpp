@@ -4,13 +4,14 @@
 // analytics facades.
 // Gives: the one result of a level (complete or fail, whichever comes first), the 2000-coin
 // reward and the unlock of the next level, the result ads, the rate prompt's two buttons and
-// the next button.
+// the next button; the run's time, kept as the level's best when it beats it.
 // How: level_complete_or_fail_event is the latch both results test first; each result then
 // follows its steps in order. The count-up of the complete dialog is LetterTyping's routine.
 
 #include <string>
 
 #include "core/activation.hpp"
+#include "core/best_times.hpp"
 #include "core/custom_analytics.hpp"
 #include "core/game_constants.hpp"
 #include "core/game_scenes.hpp"
@@ -58,6 +59,10 @@ void Gameplay_Script_Handler::level_complete_dailoug() {
     const int32_t unlocked = store.get_int(GameConstants::unlockedPref, 1);
     if (finished == unlocked)
         store.set_int(GameConstants::unlockedPref, saturating_add(unlocked, 1));
+    if (run_started >= 0) {
+        run_seconds = static_cast<float>(engine::game_clock().time() - run_started);
+        new_best = BestTimes::offer(selectedLevel_Prefs, run_seconds);
+    }
 
     engine::device().vibrate();
     if (SoundManager_Script* sound = SoundManager_Script::alive()) {

@@ -46,6 +46,7 @@ const Entry kIcons[] = {
     {"palette", {IconFont::Material, 0xe40a}},
     {"trophy", {IconFont::Material, 0xea23}},
     {"timer", {IconFont::Material, 0xe425}},
+    {"medal", {IconFont::Material, 0xea3f}},       // military_tech: a medal on its ribbon
     {"accelerate", {IconFont::Material, 0xe5d8}},  // arrow_upward
     {"brake", {IconFont::Material, 0xe5db}},       // arrow_downward
     {"facebook", {IconFont::Brands, 0xf09a}},

@@ -242,7 +242,9 @@ void UiPainter::draw_object(engine::Runtime& rt, engine::Object& o, float scale,
         } else if (picture) {
             // The picture in place of a block: a button's in its image's colour over a dark
             // edge (the rating stars, lit or not), any other's as its icon's own colours.
-            if (button) {
+            // A medal keeps its metal's colour wherever it sits, even on a button's face, over
+            // a dark edge that parts gold from an orange tile.
+            if (button || look->style == "tinted") {
                 kit_.icon(look->icon, {r.x, r.y + r.h * 0.04f, r.w, r.h},
                           {0.1f, 0.08f, 0.05f, 0.5f});
                 kit_.icon(look->icon, r, {c.r, c.g, c.b, std::max(c.a, 0.55f)});

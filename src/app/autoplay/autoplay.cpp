@@ -5,9 +5,11 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <ostream>
 
 #include "core/game_scenes.hpp"
+#include "core/medals.hpp"
 #include "engine/runtime.hpp"
 #include "engine/scene_def.hpp"
 #include "engine/store.hpp"
@@ -127,6 +129,31 @@ void print_report(std::ostream& out, const std::vector<LevelReport>& levels) {
         (r.passed ? passed : failed)++;
     }
     out << passed << " passed, " << failed << " failed\n";
+}
+
+bool write_medals(const std::filesystem::path& file, const AutoplayRun& run, std::string& why) {
+    curbside::MedalTable table;
+    for (const LevelReport& r : run.levels)
+        if (r.passed && r.game_time > 0)
+            table.set(r.level, curbside::MedalTable::from_driver(r.game_time));
+    std::filesystem::path part = file;
+    part += ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out << table.to_json();
+        out.close();
+        if (!out) {
+            why = "cannot write " + part.string();
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(part, file, error);
+    if (error) {
+        why = "cannot write " + file.string() + ": " + error.message();
+        return false;
+    }
+    return true;
 }
 
 int exit_code(const AutoplayOptions& options, const AutoplayRun& run) {

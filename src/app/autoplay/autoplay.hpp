@@ -53,6 +53,11 @@ AutoplayRun run_autoplay_window(const AutoplayOptions& options, const WindowOpti
 // earlier one failed) is not in the table.
 void print_report(std::ostream& out, const std::vector<LevelReport>& levels);
 
+// The medal targets of the levels won, from the game's own times of the driver's runs
+// (MedalTable::from_driver), as the content file medals.json; written to a file beside `file`
+// and renamed over it, so a failed write leaves the old one. False with the reason in `why`.
+bool write_medals(const std::filesystem::path& file, const AutoplayRun& run, std::string& why);
+
 // 0 when every chosen level passed, else 1.
 int exit_code(const AutoplayOptions& options, const AutoplayRun& run);
 

@@ -177,6 +177,10 @@ void AutoPlayer::finish_level(bool passed, double time_left, std::string note) {
     r.collisions = collisions_;
     r.note = std::move(note);
     r.stuck = stuck_.seconds();
+    if (passed)
+        if (curbside::Gameplay_Script_Handler* controller =
+                curbside::Gameplay_Script_Handler::gsh.get())
+            r.game_time = controller->run_seconds;
     reports_.push_back(r);
     playing_ = false;
     ++next_level_;

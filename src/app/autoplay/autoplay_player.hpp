@@ -41,6 +41,9 @@ struct LevelReport {
     int collisions = 0;    // hard knocks against the scenery and touches of traffic
     std::string note;      // why it failed
     double stuck = 0;      // seconds stuck with the pedal down (StuckMeter)
+    // The run's time as the game took it for the level's best time and medal (the controller's
+    // run_seconds); 0 for a level not completed.
+    float game_time = 0;
 };
 
 class AutoPlayer {

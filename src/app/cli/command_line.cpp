@@ -137,6 +137,9 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     autoplay->add_flag("--sighted", line.sighted,
                        "drive only by the HUD's arrow and distance, as a player sees them");
     autoplay->add_option("--content", content, "folder of the game's content");
+    std::string write_medals;
+    autoplay->add_option("--write-medals", write_medals,
+                         "write the medal targets from the driver's times to FILE");
     cli.require_subcommand(0, 1);
     // The program's options also after the command's name (`curbside autoplay -f`); those
     // that do not apply to it are refused below.
@@ -192,6 +195,11 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     if (!sound_dir.empty()) line.sound_dir = sound_dir;
     if (line.command == Command::Autoplay) {
         line.headless = autoplay_headless;
+        if (autoplay->get_option("--write-medals")->count() > 0) {
+            if (write_medals.empty())
+                return usage_error("--write-medals: the file's name is empty");
+            line.write_medals = write_medals;
+        }
         auto range = parse_level_range(level_range);
         if (!range)
             return usage_error("--levels takes N or N-M (1 <= N <= M <= " +

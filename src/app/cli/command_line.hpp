@@ -37,6 +37,8 @@ struct CommandLine {
     // autoplay
     int first_level = 1, last_level = 10;
     bool sighted = false;  // the driver that sees only the HUD
+    // The medal targets file to write from the driver's times (content/medals.json).
+    std::optional<std::filesystem::path> write_medals;
 };
 
 struct ParsedCommandLine {

@@ -14,6 +14,7 @@
 #include "app/autoplay/autopilot.hpp"
 #include "app/autoplay/autoplay.hpp"
 #include "child_process.hpp"
+#include "core/medals.hpp"
 #include "engine/object.hpp"
 #include "engine/rigidbody.hpp"
 #include "engine/runtime.hpp"
@@ -413,6 +414,49 @@ TEST(AutoplayBinary, BothDriversCompleteAllTenLevelsWithTimeLeftAndNeverStuckASe
             EXPECT_LE(stuck, 1.0) << line;
         }
     }
+}
+
+TEST(AutoplayMedals, TheDriverEarnsGoldOnEveryLevelWithTheShippedTargets) {
+    // content/medals.json comes from `curbside autoplay --write-medals`: the driver that set
+    // the targets must still make gold everywhere, or a medal may be out of a player's reach.
+    const curbside::MedalTable shipped =
+        curbside::MedalTable::load(std::filesystem::path(CURBSIDE_CONTENT_DIR) / "medals.json");
+    app::AutoplayOptions options;
+    options.content_dir = CURBSIDE_CONTENT_DIR;
+    app::AutoplayRun run = app::run_autoplay(options);
+    ASSERT_EQ(run.levels.size(), 10u);
+    for (const app::LevelReport& r : run.levels) {
+        SCOPED_TRACE("level " + std::to_string(r.level));
+        ASSERT_TRUE(r.passed) << r.note;
+        EXPECT_NEAR(r.game_time, r.seconds, 0.1) << "the game's time of the run is the driver's";
+        ASSERT_TRUE(shipped.targets(r.level)) << "no targets";
+        EXPECT_EQ(shipped.medal(r.level, r.game_time), curbside::Medal::Gold)
+            << r.game_time << " s against gold at " << shipped.targets(r.level)->gold;
+    }
+
+    // The file the command writes from this run gives the same: gold, within the margin.
+    const std::filesystem::path written = testing::TempDir() + "medals_written.json";
+    std::string why;
+    ASSERT_TRUE(app::write_medals(written, run, why)) << why;
+    const curbside::MedalTable table = curbside::MedalTable::load(written);
+    ASSERT_EQ(table.levels().size(), 10u);
+    for (const app::LevelReport& r : run.levels) {
+        const auto t = *table.targets(r.level);
+        EXPECT_EQ(table.medal(r.level, r.game_time), curbside::Medal::Gold) << r.level;
+        EXPECT_LE(t.gold, r.game_time * curbside::MedalTable::kGoldMargin + 1) << r.level;
+        EXPECT_LT(t.gold, t.silver) << r.level;
+        EXPECT_LT(t.silver, t.bronze) << r.level;
+    }
+}
+
+TEST(AutoplayBinary, WritesTheMedalTargetsOnlyWhenEveryLevelWasWon) {
+    const std::string file = testing::TempDir() + "medals_binary.json";
+    std::filesystem::remove(file);
+    auto [status, out] =
+        run_binary({"autoplay", "--headless", "--levels", "1-2", "--write-medals", file});
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(curbside::MedalTable::load(file).levels().size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(file + ".part"));
 }
 
 TEST(AutoplayBinary, RefusesABadLevelRange) {
