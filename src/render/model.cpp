@@ -1,17 +1,24 @@
 // Reads a .glb with tinygltf and flattens its accessors into vertex and index arrays.
-// Every accessor is bounds-checked against its buffer view before it is read, so a truncated
-// or hostile file is an error line and never a read past the end.
+// The file's layout is checked whole before tinygltf sees it (glb_layout.hpp: no view, accessor
+// or image points outside the file, which tinygltf's image decoding would read), and every
+// accessor again against its view as it is read, so a truncated or hostile file is an error
+// line and never a read past the end. The node tree is walked with a stack of its own: a file
+// of 100,000 nodes each the child of the one before must not use up the thread's stack.
 
 #include "render/model.hpp"
 
+#include "engine/file_text.hpp"
+#include "render/glb_layout.hpp"
+
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -248,7 +255,14 @@ Model convert(const tinygltf::Model& m) {
     else
         for (size_t i = 0; i < m.nodes.size(); ++i) roots.push_back(static_cast<int>(i));
     std::vector<bool> seen(m.nodes.size(), false);
-    std::function<void(int, int)> visit = [&](int index, int parent) {
+    struct Visit {
+        int index, parent;
+    };
+    std::vector<Visit> to_visit;
+    for (auto r = roots.rbegin(); r != roots.rend(); ++r) to_visit.push_back({*r, -1});
+    while (!to_visit.empty()) {
+        const auto [index, parent] = to_visit.back();
+        to_visit.pop_back();
         if (index < 0 || static_cast<size_t>(index) >= m.nodes.size() ||
             seen[static_cast<size_t>(index)])
             throw BadModel{"the node tree refers to a missing node or loops"};
@@ -261,16 +275,23 @@ Model convert(const tinygltf::Model& m) {
         node.mesh = n.mesh >= 0 && static_cast<size_t>(n.mesh) < out.meshes.size() ? n.mesh : -1;
         out.nodes.push_back(node);
         const int me = static_cast<int>(out.nodes.size()) - 1;
-        for (int c : n.children) visit(c, me);
-    };
-    for (int r : roots) visit(r, -1);
+        // Reversed onto the stack, so that the first child is walked first.
+        for (auto c = n.children.rbegin(); c != n.children.rend(); ++c)
+            to_visit.push_back({*c, me});
+    }
 
     to_left_handed(out);
 
     bool any = false;
+    // Parents precede their children: each node's matrix is its parent's times its own, in one
+    // pass (walking up from each node would take as long as the tree is deep, per node).
+    std::vector<glm::mat4> worlds(out.nodes.size());
     for (size_t i = 0; i < out.nodes.size(); ++i) {
+        const int parent = out.nodes[i].parent;
+        worlds[i] = parent < 0 ? out.nodes[i].local
+                               : worlds[static_cast<size_t>(parent)] * out.nodes[i].local;
         if (out.nodes[i].mesh < 0) continue;
-        const glm::mat4 world = out.model_matrix(static_cast<int>(i));
+        const glm::mat4& world = worlds[i];
         for (const auto& p : out.meshes[static_cast<size_t>(out.nodes[i].mesh)])
             for (const auto& v : p.vertices) {
                 glm::vec3 w = glm::vec3(world * glm::vec4(v.position, 1));
@@ -283,7 +304,11 @@ Model convert(const tinygltf::Model& m) {
     const glm::vec3 size = out.hi - out.lo;
     const float largest = std::max({size.x, size.y, size.z});
     if (!std::isfinite(largest) || largest > kLargestModel)
-        throw BadModel{"absurd size (" + std::to_string(static_cast<long>(largest)) +
+        throw BadModel{"absurd size (" +
+                       (std::isfinite(largest)
+                            // Cut before the cast: a float past a long's range is no number.
+                            ? std::to_string(static_cast<long long>(std::min(largest, 1e15f)))
+                            : std::string("not a finite number of")) +
                        " m across; models are in metres, at most " +
                        std::to_string(static_cast<int>(kLargestModel)) + ")"};
     return out;
@@ -299,10 +324,24 @@ ModelLoad load_model(const std::filesystem::path& content_dir, const std::string
     const std::filesystem::path path = content_dir / rel;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return {nullptr, file + ": no such file"};
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return {nullptr, file + ": cannot be read (" + ec.message() + ")"};
+    if (size > kLargestModelFile)
+        return {nullptr, file + ": " + std::to_string(size) + " bytes, more than a model can be (" +
+                             std::to_string(kLargestModelFile) + ")"};
+    std::string why;
+    std::optional<std::string> bytes = engine::try_read_file(path, why);
+    if (!bytes) return {nullptr, file + ": cannot be read (" + why + ")"};
+    if (bytes->size() > kLargestModelFile) return {nullptr, file + ": grew while it was read"};
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes->data());
+    if (std::string bad = check_glb_layout({data, bytes->size()}); !bad.empty())
+        return {nullptr, file + ": not a glTF binary model (" + bad + ")"};
     tinygltf::TinyGLTF loader;
     tinygltf::Model gltf;
     std::string err, warn;
-    if (!loader.LoadBinaryFromFile(&gltf, &err, &warn, path.string())) {
+    if (!loader.LoadBinaryFromMemory(&gltf, &err, &warn, data,
+                                     static_cast<unsigned int>(bytes->size()),
+                                     path.parent_path().string())) {
         while (!err.empty() && (err.back() == '\n' || err.back() == '\r')) err.pop_back();
         for (char& c : err)
             if (c == '\n') c = ' ';

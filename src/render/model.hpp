@@ -69,6 +69,8 @@ struct Model {
 
 // Nothing of the city is larger than this along any axis (metres).
 inline constexpr float kLargestModel = 500;
+// Bytes; the largest of the game's models is a few hundred kilobytes.
+inline constexpr std::uintmax_t kLargestModelFile = 64u << 20;
 
 struct ModelLoad {
     std::shared_ptr<const Model> model;

@@ -7,6 +7,10 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "render/model.hpp"
 
@@ -152,6 +156,119 @@ TEST_F(ModelFiles, BadFilesNameTheFileAndTheFault) {
         EXPECT_FALSE(load.model) << c.file;
         EXPECT_THAT(load.error, HasSubstr(c.says)) << c.file;
     }
+}
+
+// The good triangle model as .glb bytes with its JSON chunk changed by `edit`; the binary chunk
+// is kept as it is (so that a view or an accessor can be made to point outside it).
+std::string edited_glb(const std::function<void(nlohmann::json&)>& edit) {
+    TriangleModel m;
+    tinygltf::TinyGLTF writer;
+    std::ostringstream out;
+    EXPECT_TRUE(writer.WriteGltfSceneToStream(&m.build(), out, false, true));
+    const std::string glb = out.str();
+    auto word = [&](size_t at) {
+        uint32_t w;
+        std::memcpy(&w, glb.data() + at, 4);
+        return w;
+    };
+    const uint32_t json_length = word(12);
+    nlohmann::json root = nlohmann::json::parse(glb.substr(20, json_length));
+    edit(root);
+    std::string text = root.dump();
+    while (text.size() % 4) text += ' ';
+    const std::string bin = glb.substr(20 + json_length);  // its chunk header and bytes
+    auto put = [](std::string& s, uint32_t w) { s.append(reinterpret_cast<const char*>(&w), 4); };
+    std::string result = "glTF";
+    put(result, 2);
+    put(result, static_cast<uint32_t>(12 + 8 + text.size() + bin.size()));
+    put(result, static_cast<uint32_t>(text.size()));
+    result += "JSON";
+    return result + text + bin;
+}
+
+// Damaged layouts: each is refused with a line naming the part, before anything is decoded (a
+// view that points outside the file once crashed the decoding of the image it held).
+TEST_F(ModelFiles, ViewsAccessorsAndImagesPointingOutsideTheFileAreRefused) {
+    using nlohmann::json;
+    struct Case {
+        const char* what;
+        std::function<void(json&)> edit;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"a view far past its buffer", [](json& j) { j["bufferViews"][0]["byteLength"] = 4000000; },
+         "buffer view 0 runs past its buffer"},
+        {"a view starting past its buffer",
+         [](json& j) { j["bufferViews"][1]["byteOffset"] = 1u << 30; },
+         "buffer view 1 runs past its buffer"},
+        {"an image in a view outside the file",
+         [](json& j) {
+             j["bufferViews"].push_back(
+                 {{"buffer", 0}, {"byteOffset", 1 << 20}, {"byteLength", 64}});
+             j["images"] = json::array({{{"bufferView", 3}, {"mimeType", "image/png"}}});
+             j["textures"] = json::array({{{"source", 0}}});
+             j["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 0}};
+         },
+         "buffer view 3 runs past its buffer"},
+        {"an image naming a view that is not there",
+         [](json& j) {
+             j["images"] = json::array({{{"bufferView", 99}, {"mimeType", "image/png"}}});
+         },
+         "image 0 names buffer view 99"},
+        {"a buffer claiming more than the file holds",
+         [](json& j) { j["buffers"][0]["byteLength"] = 1000000000; },
+         "buffer 0 claims 1000000000 bytes"},
+        {"a buffer in another file", [](json& j) { j["buffers"][0]["uri"] = "../../secret.bin"; },
+         "buffer 0 is outside the file"},
+        {"an accessor of more elements than its view",
+         [](json& j) { j["accessors"][0]["count"] = 1000000; },
+         "accessor 0 runs past its buffer view"},
+        {"an accessor offset near the limit of a double",
+         [](json& j) { j["accessors"][0]["byteOffset"] = (uint64_t{1} << 53); },
+         "accessor 0 runs past its buffer view"},
+        {"an accessor count beyond any file",
+         [](json& j) { j["accessors"][0]["count"] = 18446744073709551615u; },
+         "accessor 0: count is"},
+        {"a negative view length", [](json& j) { j["bufferViews"][0]["byteLength"] = -4; },
+         "buffer view 0: byteLength is -4"},
+        {"an accessor naming a view that is not there",
+         [](json& j) { j["accessors"][2]["bufferView"] = 7; }, "accessor 2 names buffer view 7"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir / "models/bad.glb", std::ios::binary) << edited_glb(c.edit);
+        ModelLoad load = load_model(dir, "models/bad.glb");
+        EXPECT_FALSE(load.model) << c.what;
+        EXPECT_THAT(load.error, HasSubstr("models/bad.glb: not a glTF binary model (")) << c.what;
+        EXPECT_THAT(load.error, HasSubstr(c.says)) << c.what;
+    }
+    // The same file unedited loads: the checks refuse only what is wrong.
+    std::ofstream(dir / "models/good.glb", std::ios::binary) << edited_glb([](json&) {});
+    EXPECT_TRUE(load_model(dir, "models/good.glb").model)
+        << load_model(dir, "models/good.glb").error;
+}
+
+// A node tree as deep as it is long (each node the only child of the one before) is read
+// without using up the stack, its parents before their children and its bounds from the
+// deepest node's matrix.
+TEST_F(ModelFiles, ATreeOfAHundredThousandNestedNodesIsRead) {
+    constexpr int kDepth = 100000;
+    std::ofstream(dir / "models/deep.glb", std::ios::binary) << edited_glb([](nlohmann::json& j) {
+        nlohmann::json nodes = nlohmann::json::array();
+        for (int i = 0; i < kDepth; ++i) {
+            nlohmann::json node = {{"translation", {0.001, 0, 0}}};
+            if (i + 1 < kDepth) node["children"] = {i + 1};
+            nodes.push_back(node);
+        }
+        nodes[kDepth - 1]["mesh"] = 0;
+        j["nodes"] = nodes;
+        j["scenes"][0]["nodes"] = {0};
+    });
+    ModelLoad load = load_model(dir, "models/deep.glb");
+    ASSERT_TRUE(load.model) << load.error;
+    ASSERT_EQ(load.model->nodes.size(), static_cast<size_t>(kDepth));
+    EXPECT_EQ(load.model->nodes[kDepth - 1].parent, kDepth - 2);
+    // 100,000 steps of a millimetre: the 1 m triangle starts 100 m along (mirrored: -x).
+    EXPECT_NEAR(load.model->hi.x, -100, 0.5);
 }
 
 }  // namespace
