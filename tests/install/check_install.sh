@@ -34,7 +34,8 @@ echo "== cmake --install into a scratch prefix"
 prefix=$scratch/prefix
 cmake --install "$build_dir" --prefix "$prefix" >"$scratch/install.log"
 for f in bin/curbside share/curbside/build.json share/applications/$app_id.desktop \
-    share/metainfo/$app_id.metainfo.xml share/man/man6/curbside.6 share/doc/curbside/LICENSE \
+    share/metainfo/$app_id.metainfo.xml share/man/man6/curbside.6.gz share/doc/curbside/LICENSE \
+    share/doc/curbside/copyright share/doc/curbside/changelog.gz \
     share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256,512x512}/apps/$app_id.png; do
     [[ -s "$prefix/$f" ]] || fail "$f is not installed"
 done
