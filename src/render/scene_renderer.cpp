@@ -11,6 +11,7 @@
 #include "engine/beacon.hpp"
 #include "engine/mesh_renderer.hpp"
 #include "engine/object.hpp"
+#include "engine/runtime.hpp"
 #include "engine/shape.hpp"
 #include "render/canvas.hpp"
 #include "render/image_file.hpp"
@@ -246,6 +247,36 @@ void SceneRenderer::add(GpuMesh* mesh, GLuint base, GLuint detail, int pass, con
     ++instance_count_;
 }
 
+uint64_t SceneRenderer::list_digest() const {
+    // FNV-1a over whole numbers: the values rounded, so that a float's last bits do not count.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](int64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= static_cast<uint64_t>(v >> (8 * i)) & 0xff;
+            h *= 1099511628211ull;
+        }
+    };
+    auto rounded = [&mix](float v, float unit) { mix(std::llround(v / unit)); };
+    for (const auto& [key, b] : batches_) {
+        if (b.instances.empty()) continue;
+        mix(static_cast<int64_t>(reinterpret_cast<uintptr_t>(key.mesh)));
+        mix(key.base);
+        mix(key.detail);
+        mix(key.pass);
+        mix(static_cast<int64_t>(b.instances.size()));
+        for (const Instance& i : b.instances) {
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 4; ++r) rounded(i.model[c][r], c == 3 ? 1e-3f : 1e-4f);
+            for (int c = 0; c < 4; ++c) {
+                rounded(i.color[c], 1.0f / 1024);
+                rounded(i.emissive[c], 1.0f / 1024);
+            }
+            rounded(i.fade, 1.0f / 1024);
+        }
+    }
+    return h;
+}
+
 bool SceneRenderer::visible(glm::vec3 lo, glm::vec3 hi, bool& in_sun, bool any_distance) {
     // Whether the box reaches into the shadow map's square, seen from the sun.
     glm::vec2 slo(2), shi(-2);
@@ -336,8 +367,11 @@ void SceneRenderer::gather_model(const engine::Object& o, LoadedModel& m, const 
     if (vehicles_) pose = vehicles_(o);
     float spin = 0;
     if (pose) {
+        // By game time: a paused game's wheels stand still.
+        const float game_dt =
+            engine::has_runtime() ? dt * engine::game_clock().time_scale() : dt;
         auto& s = spins_[&o];
-        s.angle = std::fmod(s.angle + pose->speed / m.wheel_radius * dt, 6.2831853f);
+        s.angle = std::fmod(s.angle + pose->speed / m.wheel_radius * game_dt, 6.2831853f);
         s.frame = frame_;
         spin = s.angle;
     }

@@ -48,6 +48,10 @@ namespace render {
 struct RenderSettings {
     int shadow_size = 2048;     // texels a side; 0 for no shadows
     float draw_distance = 250;  // metres
+    // Of the drawing's pixels a side, for the 3D picture under the UI where the drawing is
+    // larger than kScaledFrom pixels on its long side (a small window keeps every pixel).
+    float render_scale = 1;
+    static constexpr int kScaledFrom = 1000;
 };
 
 // What the game says of a vehicle, for its wheels and lights.
@@ -107,6 +111,10 @@ class SceneRenderer {
         return n;
     }
     size_t instances() const { return instance_count_; }
+    // A digest of the last gathered draw list (every batch's mesh, textures and pass and each
+    // instance's matrix to a millimetre, colour and glow to a 1/1024 and fade): equal for two
+    // frames whose 3D pictures are the same under the same view.
+    uint64_t list_digest() const;
     const std::vector<ZoneBadge>& badges() const { return badges_; }
     size_t loaded_bytes() const;  // models and textures on the GPU
 

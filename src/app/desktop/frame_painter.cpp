@@ -33,10 +33,13 @@ render::RenderSettings render_settings(int quality_level) {
     // map and the whole city in view.
     static constexpr std::array<int, 6> kShadow = {0, 512, 1024, 1024, 2048, 2048};
     static constexpr std::array<float, 6> kDistance = {110, 140, 170, 200, 240, 300};
+    // The 3D picture of a large window at fewer pixels, the UI over it sharp.
+    static constexpr std::array<float, 6> kScale = {0.5f, 0.75f, 1, 1, 1, 1};
     const auto q = static_cast<size_t>(std::clamp(quality_level, 0, 5));
     render::RenderSettings s;
     s.shadow_size = kShadow[q];
     s.draw_distance = kDistance[q];
+    s.render_scale = kScale[q];
     return s;
 }
 
@@ -89,6 +92,7 @@ FramePainter::FramePainter(const std::filesystem::path& content_dir, LogFn log)
 
 std::string FramePainter::error() const {
     if (!canvas_.error().empty()) return canvas_.error();
+    if (!backdrop_.error().empty()) return backdrop_.error();
     return scene_.error();
 }
 
@@ -120,6 +124,38 @@ void FramePainter::draw_zone_badges(glm::vec2 size, float top_row) {
     }
 }
 
+void FramePainter::draw_backdrop(glm::ivec2 size, const render::RenderSettings& settings,
+                                 float dt) {
+    // Drawn into the bound framebuffer (the frame's), at its samples.
+    GLint target = 0, samples = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glGetIntegerv(GL_SAMPLES, &samples);
+    glm::ivec2 scaled = size;
+    if (std::max(size.x, size.y) > render::RenderSettings::kScaledFrom && settings.render_scale < 1)
+        scaled = glm::max(glm::ivec2(glm::vec2(size) * settings.render_scale), glm::ivec2(1));
+    render::BackdropStamp now;
+    now.digest = scene_.list_digest();
+    now.view = view_;
+    now.size = scaled;
+    now.samples = samples;
+    now.shadow_size = settings.shadow_size;
+    now.draw_distance = settings.draw_distance;
+    now.valid = true;
+    backdrop_age_ += std::max(dt, 0.0f);
+    // A stage camera (the menu's flyby) moves slowly: its picture may lag a tenth of a second.
+    const bool drift = camera_.followed() == nullptr;
+    backdrop_redrawn_ =
+        render::choose_backdrop(kept_, now, backdrop_age_, drift) == render::BackdropChoice::Redraw;
+    if (backdrop_redrawn_) {
+        backdrop_.begin(scaled, samples);
+        scene_.submit(view_, scaled, settings);
+        backdrop_.end(static_cast<GLuint>(target));
+        kept_ = now;
+        backdrop_age_ = 0;
+    }
+    backdrop_.show(size);
+}
+
 void FramePainter::draw(engine::Runtime& rt, glm::ivec2 size,
                         const render::RenderSettings& settings, glm::vec2 shake, double now,
                         float dt) {
@@ -133,7 +169,8 @@ void FramePainter::draw(engine::Runtime& rt, glm::ivec2 size,
         view_ = camera_.view(rt.world(), scene_, fsize, settings.draw_distance, shake, 0);
     }
     scene_.keep_in_sight(camera_.followed());
-    scene_.draw(rt.world(), view_, size, settings, dt);
+    scene_.gather(rt.world(), view_, settings, dt);
+    draw_backdrop(size, settings, dt);
     canvas_.begin(fsize);
     draw_zone_badges(fsize, hud_top_row(rt.ui(), fsize.y));
     ui_.draw(rt);

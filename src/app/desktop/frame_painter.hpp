@@ -1,7 +1,9 @@
 #pragma once
 // One picture of the running game, the same in the window and in a scenario's screenshot.
 // Needs: a current GL context for its whole life, TTF_Init done, the game's content folder.
-// Gives: the 3D world through the world camera (world_camera.hpp) with the zones' badges (the
+// Gives: the 3D world through the world camera (world_camera.hpp), drawn into a backdrop
+// texture only when it changed (backdrop_reuse.hpp) and at the quality's render scale, with the
+// zones' badges (the
 // wanted zone's icon on its light column, the seconds of parking left), the UI, then the simulated
 // ads on top, drawn into the bound framebuffer at the drawing size; the ads' overlay also takes the
 // window's clicks and keys (ads()). The quality settings pick the renderer's settings
@@ -19,6 +21,8 @@
 #include "app/desktop/hud_painter.hpp"
 #include "app/desktop/world_camera.hpp"
 #include "engine/input.hpp"
+#include "render/backdrop.hpp"
+#include "render/backdrop_reuse.hpp"
 #include "render/canvas.hpp"
 #include "render/scene_renderer.hpp"
 #include "render/text_atlas.hpp"
@@ -30,7 +34,7 @@ class Runtime;
 
 namespace app {
 
-// Shadow map, draw distance by the quality level (0 lowest .. 5 highest).
+// Shadow map, draw distance and render scale by the quality level (0 lowest .. 5 highest).
 render::RenderSettings render_settings(int quality_level);
 
 class FramePainter {
@@ -55,14 +59,23 @@ class FramePainter {
     const render::View& last_view() const { return view_; }
     // The texts of the zone badges the last frame drew inside the picture, in drawing order.
     const std::vector<std::string>& badges_drawn() const { return badges_drawn_; }
+    // Whether the last frame drew its 3D picture again, or showed the one kept before it
+    // (nothing of it changed; backdrop_reuse.hpp).
+    bool backdrop_redrawn() const { return backdrop_redrawn_; }
 
   private:
     // `top_row`: pixels from the top that the HUD's top row takes, kept clear of badges.
     void draw_zone_badges(glm::vec2 size, float top_row);
+    // The 3D pass into the backdrop when it changed, then the backdrop over the frame.
+    void draw_backdrop(glm::ivec2 size, const render::RenderSettings& settings, float dt);
 
     render::Canvas canvas_;
     render::TextAtlas text_;
     render::SceneRenderer scene_;
+    render::Backdrop backdrop_;
+    render::BackdropStamp kept_;  // of the picture the backdrop holds
+    float backdrop_age_ = 0;      // real seconds since it was drawn
+    bool backdrop_redrawn_ = false;
     render::UiPainter ui_;
     HudPainter hud_;
     AdOverlay ads_;
