@@ -70,11 +70,19 @@ struct Bench {
         run(70);
         painter = std::make_unique<app::FramePainter>(CURBSIDE_CONTENT_DIR, nullptr);
         if (!painter->error().empty()) error = painter->error();
+        close_ad();
         // Two frames: the models load, and the chase camera knows what stands in its way.
         for (int i = 0; i < 2 && error.empty(); ++i) frame();
     }
     void run(int frames) {
         for (int i = 0; i < frames; ++i) rt->run_frame(kFrame);
+    }
+    // Escape closes a full-screen test ad, as in the window.
+    void close_ad() {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        painter->ads().handle(e);
     }
     bool press(std::string_view name) {
         engine::Object* found = nullptr;
@@ -97,6 +105,7 @@ struct Bench {
     // A frame of the game as the window runs it: the update, the picture, shown.
     void game_frame() {
         rt->run_frame(kFrame);
+        close_ad();  // the level's interstitials would hide the world
         frame();
         show();
     }
@@ -199,6 +208,7 @@ void BM_MenuFrame(benchmark::State& state) {
     b.quality(5);
     b.rt->launch("Menu");
     b.run(150);  // the welcome and the ads settle
+    b.close_ad();
     for (int i = 0; i < 30; ++i) b.game_frame();
     for (auto _ : state) b.game_frame();
     state.counters["draw_calls"] = b.draw_calls();

@@ -29,7 +29,8 @@ BackdropChoice choose_backdrop(const BackdropStamp& kept, const BackdropStamp& n
         largest_difference(kept.view.view_projection(), now.view.view_projection()) <= 1e-4f)
         return BackdropChoice::Keep;
     if (!drift || age >= kDriftSeconds || moved >= kDriftMetres) return BackdropChoice::Redraw;
-    const float turn = glm::dot(glm::normalize(kept.view.forward), glm::normalize(now.view.forward));
+    const float turn =
+        glm::dot(glm::normalize(kept.view.forward), glm::normalize(now.view.forward));
     return std::acos(std::clamp(turn, -1.0f, 1.0f)) < glm::radians(kDriftDegrees)
                ? BackdropChoice::Keep
                : BackdropChoice::Redraw;

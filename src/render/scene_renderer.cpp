@@ -368,8 +368,7 @@ void SceneRenderer::gather_model(const engine::Object& o, LoadedModel& m, const 
     float spin = 0;
     if (pose) {
         // By game time: a paused game's wheels stand still.
-        const float game_dt =
-            engine::has_runtime() ? dt * engine::game_clock().time_scale() : dt;
+        const float game_dt = engine::has_runtime() ? dt * engine::game_clock().time_scale() : dt;
         auto& s = spins_[&o];
         s.angle = std::fmod(s.angle + pose->speed / m.wheel_radius * game_dt, 6.2831853f);
         s.frame = frame_;

@@ -34,14 +34,18 @@ TEST(BackdropReuse, KeepsOnlyWhatDidNotChange) {
     };
     const glm::vec3 centre{0, 0, 0};
     auto moved_to = [&](glm::vec3 eye) {
-        return [=](BackdropStamp& s) { s.view = look_at_view(eye, centre, 60, 0.3f, 300, 16.0f / 9); };
+        return
+            [=](BackdropStamp& s) { s.view = look_at_view(eye, centre, 60, 0.3f, 300, 16.0f / 9); };
     };
     const std::vector<Case> cases = {
         {"the same frame, long paused", [](BackdropStamp&) {}, 30, false, BackdropChoice::Keep},
         {"an instance moved", [](BackdropStamp& s) { s.digest = 43; }, 0, true,
          BackdropChoice::Redraw},
-        {"the window resized", [](BackdropStamp& s) { s.size = {800, 600}; }, 0, true,
-         BackdropChoice::Redraw},
+        {"the window resized",
+         [](BackdropStamp& s) {
+             s.size = {800, 600};
+         },
+         0, true, BackdropChoice::Redraw},
         {"multisampling switched on", [](BackdropStamp& s) { s.samples = 4; }, 0, true,
          BackdropChoice::Redraw},
         {"shadows switched off", [](BackdropStamp& s) { s.shadow_size = 0; }, 0, true,
@@ -50,8 +54,7 @@ TEST(BackdropReuse, KeepsOnlyWhatDidNotChange) {
          BackdropChoice::Redraw},
         {"the eye a tenth of a millimetre away", moved_to({0.0001f, 20, -45}), 30, false,
          BackdropChoice::Keep},
-        {"a chase camera moved 5 cm", moved_to({0.05f, 20, -45}), 0, false,
-         BackdropChoice::Redraw},
+        {"a chase camera moved 5 cm", moved_to({0.05f, 20, -45}), 0, false, BackdropChoice::Redraw},
         {"a flyby moved 5 cm, kept 30 ms", moved_to({0.05f, 20, -45}), 0.03f, true,
          BackdropChoice::Keep},
         {"a flyby moved 5 cm, kept a fifth of a second", moved_to({0.05f, 20, -45}), 0.2f, true,
