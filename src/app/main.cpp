@@ -11,6 +11,7 @@
 #include "app/autoplay/autoplay.hpp"
 #include "app/cli/command_line.hpp"
 #include "app/desktop/desktop_settings.hpp"
+#include "app/desktop/pad_mappings.hpp"
 #include "app/desktop/window_game.hpp"
 #include "app/headless/content_location.hpp"
 #include "app/headless/data_folder.hpp"
@@ -82,6 +83,7 @@ app::WindowOptions window_from_settings(const app::CommandLine& line, app::GameO
     if (folder) {
         const std::filesystem::path file = *folder / app::kSettingsFileName;
         if (keep) window.settings_file = file;
+        window.pad_mappings = *folder / app::kPadMappingsFileName;
         app::LoadedSettings loaded = app::load_settings(file);
         for (const std::string& problem : loaded.problems) {
             std::cerr << "curbside: " << problem << "\n";

@@ -52,6 +52,11 @@ class Device {
 
     // Platform services.
     virtual void vibrate() = 0;
+    // A game pad's rumble, `strength` 0 to 1, for `seconds`; a device without pads ignores it.
+    virtual void rumble(float strength, double seconds) {
+        (void)strength;
+        (void)seconds;
+    }
     // Only links that check_link (link.hpp) accepts are opened; a refused one is logged.
     // Answers true when the link was handed to the browser.
     virtual bool open_url(std::string_view url) = 0;

@@ -132,6 +132,7 @@ void HeadlessDevice::clear_records() {
     videos_.clear();
     calls_.clear();
     vibrations_ = 0;
+    rumbles_.clear();
     low_memory_warnings_ = 0;
 }
 

@@ -54,6 +54,9 @@ class HeadlessDevice : public Device {
     void set_antialiasing(int samples) override;
 
     void vibrate() override { ++vibrations_; }
+    void rumble(float strength, double seconds) override {
+        rumbles_.push_back({strength, seconds});
+    }
     bool open_url(std::string_view url) override;
     void play_fullscreen_video(std::string_view file) override { videos_.emplace_back(file); }
     void set_screen_sleep(bool never_sleep) override;
@@ -82,6 +85,11 @@ class HeadlessDevice : public Device {
     // Records, in the order things happened.
     const std::vector<std::string>& opened_links() const { return links_; }
     int vibration_count() const { return vibrations_; }
+    struct Rumble {
+        float strength;
+        double seconds;
+    };
+    const std::vector<Rumble>& rumbles() const { return rumbles_; }
     const std::vector<std::string>& videos_played() const { return videos_; }
     std::optional<std::string> last_video() const;
     const std::vector<DeviceCall>& setting_calls() const { return calls_; }
@@ -113,6 +121,7 @@ class HeadlessDevice : public Device {
     std::vector<std::string> videos_;
     std::vector<DeviceCall> calls_;
     int vibrations_ = 0;
+    std::vector<Rumble> rumbles_;
     int low_memory_warnings_ = 0;
 };
 

@@ -28,6 +28,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/device.hpp"
 #include "engine/input.hpp"
 #include "engine/object.hpp"
 #include "engine/reflection.hpp"
@@ -98,6 +99,16 @@ void VehicleController::read_keyboard() {
                            : (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
 }
 
+void VehicleController::feel_knock(const Rigidbody& rb, glm::vec3 v) {
+    // The contacts of the last step took this much from the velocity it set: pushing on against
+    // a wall loses only a step's pull, a knock its speed into the wall.
+    const float lost = rb.contacts().empty() ? 0 : glm::length(set_velocity_ - v);
+    if (lost <= kKnockFloor) return;
+    knock = lost;
+    const float strength = std::min(1.0f, lost / kHardestKnock);
+    device().rumble(strength, 0.15 + 0.25 * strength);
+}
+
 void VehicleController::fixedUpdate() {
     auto* rb = object().get_component<Rigidbody>();
     if (!rb || rb->velocity_held()) return;  // held by code: the controls yield
@@ -108,6 +119,7 @@ void VehicleController::fixedUpdate() {
                             ? glm::normalize(glm::vec3(f.x, 0, f.z))
                             : glm::vec3(0, 0, 1);
     glm::vec3 v = rb->velocity();
+    feel_knock(*rb, v);
     float ahead = glm::dot(v, forward);
     glm::vec3 sideways = v - forward * ahead;
     if (keyboard) read_keyboard();
@@ -180,7 +192,8 @@ void VehicleController::fixedUpdate() {
     if (glm::length(sideways) < kStill) sideways = {0, 0, 0};
     slide = glm::length(sideways);
 
-    rb->set_velocity(forward * ahead + sideways);
+    set_velocity_ = forward * ahead + sideways;
+    rb->set_velocity(set_velocity_);
     rb->set_angular_velocity({0, yaw_rate, 0});
     speed = ahead;
     steer_angle = model.full_lock_angle(ahead) * s;

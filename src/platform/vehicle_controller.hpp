@@ -11,10 +11,14 @@
 // zones rely on: the root carries the Rigidbody and this component; its child "Body" has a child
 // "Collider" tagged "Player" with a BoxCollider.
 
+#include <glm/vec3.hpp>
+
 #include "engine/component.hpp"
 #include "platform/steering.hpp"
 
 namespace engine {
+
+class Rigidbody;
 
 class VehicleController : public Component {
   public:
@@ -50,14 +54,21 @@ class VehicleController : public Component {
     float slide = 0;         // units/s of sideways slip (the tyres squeal above about 2)
     bool pressed = false;    // the pull drives the car into something solid
     float engine_load = 0;   // 0..1: the throttle that is pulling the car
+    // Units/s of speed the last knock took away (a contact that changed the velocity set the
+    // step before by more than kKnockFloor); the device rumbles in proportion.
+    float knock = 0;
+    static constexpr float kKnockFloor = 1.5f;
+    static constexpr float kHardestKnock = 12;  // units/s: a full rumble
 
     SteeringModel steering() const { return {wheelbase, max_steer, corner_grip}; }
     void fixedUpdate() override;
 
   private:
     void read_keyboard();
+    void feel_knock(const Rigidbody& rb, glm::vec3 velocity);
     bool keyboard_driving_ = false;
-    float standing_brake_ = 0;  // seconds the brake has been held at a standstill
+    float standing_brake_ = 0;         // seconds the brake has been held at a standstill
+    glm::vec3 set_velocity_{0, 0, 0};  // what the last step set
 };
 
 // The vehicle root: the object of the Rigidbody on or above the active object tagged

@@ -10,6 +10,7 @@
 
 #include "engine/assets.hpp"
 #include "engine/collider.hpp"
+#include "engine/device_headless.hpp"
 #include "engine/rigidbody.hpp"
 #include "engine/runtime.hpp"
 #include "engine/scene_loader.hpp"
@@ -191,6 +192,35 @@ TEST_P(Handling, AHeadOnCrashStopsItWithoutTunnelling) {
     EXPECT_LT(furthest, 59.5f);
     EXPECT_GT(furthest, 55);
     EXPECT_LT(rb->speed(), 0.5f);
+}
+
+// A pad rumbles once for a crash, harder for a faster one, and not while the car pulls on
+// against the wall or drives free.
+TEST_P(Handling, ACrashRumblesThePadInProportionToTheSpeedLost) {
+    auto& device = static_cast<HeadlessDevice&>(rt->device());
+    auto crash_at = [&](float speed) {
+        car->transform().set_position({0, 0, 0});
+        rb->set_velocity({0, 0, 0});
+        step();
+        device.clear_records();
+        EXPECT_TRUE(reach(speed));
+        EXPECT_TRUE(device.rumbles().empty()) << "driving free at " << speed;
+        // Its near face a hand's width ahead of the nose.
+        const float half_length = car->child(0)->child(0)->get_component<BoxCollider>()->size.y / 2;
+        Object& w =
+            wall(car->transform().position() + glm::vec3(0, 0, half_length + 0.3f + 0.5f), {12, 1});
+        c->throttle = 1;
+        for (int i = 0; i < 100; ++i) step();  // into it, then pulling on against it
+        c->throttle = 0;
+        rt->world().destroy(&w);
+        step();
+        EXPECT_EQ(device.rumbles().size(), 1u) << "at " << speed;
+        return device.rumbles().empty() ? 0.0f : device.rumbles().front().strength;
+    };
+    const float gentle = crash_at(3), hard = crash_at(std::min(10.0f, c->max_speed - 1));
+    EXPECT_GT(gentle, 0);
+    EXPECT_GT(hard, gentle * 2);
+    EXPECT_LE(hard, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shop, Handling, ::testing::ValuesIn(kRides),

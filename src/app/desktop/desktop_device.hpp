@@ -74,6 +74,11 @@ class DesktopDevice : public engine::Device {
     void set_antialiasing(int samples) override;
 
     void vibrate() override { shake_until_ = seconds_now() + kShakeSeconds; }
+    void rumble(float strength, double seconds) override {
+        if (rumble_) rumble_(strength, seconds);
+    }
+    // Who rumbles the pads (the window's input, when the player has rumble on).
+    void set_rumble(std::function<void(float, double)> rumble) { rumble_ = std::move(rumble); }
     bool open_url(std::string_view url) override;
     void play_fullscreen_video(std::string_view file) override;
     void set_screen_sleep(bool never_sleep) override;
@@ -105,6 +110,7 @@ class DesktopDevice : public engine::Device {
     engine::Random random_;
     engine::SystemClock clock_;
     VideoFn video_;
+    std::function<void(float, double)> rumble_;
     std::function<void()> low_memory_;  // the one-handler slot, heard first
     LowMemoryHandlers low_memory_watchers_;
     bool fullscreen_ = false;

@@ -1,6 +1,9 @@
 #include "app/desktop/sdl_input.hpp"
 
 #include <algorithm>
+#include <string>
+
+#include "app/desktop/pad_mappings.hpp"
 
 namespace app {
 
@@ -162,10 +165,38 @@ void InputRouter::set_bindings(const ControlBindings& bindings) {
     bindings_ = bindings;
 }
 
-std::vector<SDL_GameController*> InputRouter::pads() const {
-    std::vector<SDL_GameController*> out;
-    for (const auto& [id, pad] : controllers_) out.push_back(pad);
-    return out;
+void InputRouter::rumble(float strength, double seconds) {
+    const float s = std::clamp(strength, 0.0f, 1.0f);
+    const auto low = static_cast<Uint16>(s * 0xFFFF), high = static_cast<Uint16>(s * 0xC000);
+    const auto ms = static_cast<Uint32>(std::clamp(seconds, 0.0, 5.0) * 1000);
+    for (auto& [id, pad] : controllers_) SDL_GameControllerRumble(pad, low, high, ms);
+}
+
+void InputRouter::open_pad(int device_index) {
+    if (controllers_.count(SDL_JoystickGetDeviceInstanceID(device_index))) return;  // open
+    if (SDL_GameController* pad = SDL_GameControllerOpen(device_index))
+        controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+}
+
+void InputRouter::map_plain_joystick(int device_index) {
+    SDL_Joystick* stick = SDL_JoystickOpen(device_index);
+    if (!stick) return;
+    char guid[64];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(stick), guid, sizeof guid);
+    const char* name = SDL_JoystickName(stick);
+    const std::string mapping =
+        default_pad_mapping(guid, name ? name : "Pad", SDL_JoystickNumAxes(stick),
+                            SDL_JoystickNumButtons(stick), SDL_JoystickNumHats(stick));
+    SDL_JoystickClose(stick);
+    if (SDL_GameControllerAddMapping(mapping.c_str()) < 0) {
+        if (log_)
+            log_(std::string("Pad ") + (name ? name : "") + ": no mapping (" + SDL_GetError() +
+                 ")");
+        return;
+    }
+    if (log_)
+        log_(std::string("Pad ") + (name ? name : "") + " has no mapping: the default one is used");
+    if (SDL_IsGameController(device_index)) open_pad(device_index);
 }
 
 bool InputRouter::handle(const SDL_Event& event) {
@@ -193,8 +224,10 @@ bool InputRouter::handle(const SDL_Event& event) {
                 pointer_from_window(event.motion.x, event.motion.y, window_height_));
             return true;
         case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which))
-                controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+            open_pad(event.cdevice.which);
+            return true;
+        case SDL_JOYDEVICEADDED:
+            if (!SDL_IsGameController(event.jdevice.which)) map_plain_joystick(event.jdevice.which);
             return true;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (auto it = controllers_.find(event.cdevice.which); it != controllers_.end()) {

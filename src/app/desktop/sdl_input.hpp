@@ -7,7 +7,8 @@
 // menu keys as themselves (Escape and the Android back key are the device back key, Return,
 // Tab, Shift, and Space when it does no action); the left mouse button and touches (which SDL
 // turns into mouse events) as the pointer with y counted from the bottom edge; game
-// controllers with hot-plug (the left stick: the arrow keys and its travel across; the
+// controllers with hot-plug (a joystick SDL has no mapping for gets the default one, see
+// pad_mappings.hpp; the left stick: the arrow keys and its travel across; the
 // triggers as their travel, the throttle and the brake; B: Escape, X: Tab, Y: Return); and an
 // Escape press when the window loses focus, since the game pauses on the back key.
 // How: several sources can hold the same key (the keyboard's Up and the controller's A); a
@@ -21,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -62,8 +64,11 @@ class InputRouter {
     void on_window_action(std::function<void(Action)> handler) {
         window_action_ = std::move(handler);
     }
-    // The open pads, to rumble; valid until the next handle().
-    std::vector<SDL_GameController*> pads() const;
+    // Both motors of every open pad at `strength` (0 to 1) for `seconds`.
+    void rumble(float strength, double seconds);
+    int pad_count() const { return static_cast<int>(controllers_.size()); }
+    // Where the lines about pads go ("Pad ... has no mapping: the default one is used").
+    void set_log(std::function<void(std::string_view)> log) { log_ = std::move(log); }
 
   private:
     // Who holds a key: one bit each.
@@ -88,10 +93,13 @@ class InputRouter {
     void axis(const SDL_ControllerAxisEvent& e);
     void button(const SDL_ControllerButtonEvent& e);
     void tap_escape();
+    void open_pad(int device_index);
+    void map_plain_joystick(int device_index);
 
     engine::Input& input_;
     ControlBindings bindings_;
     std::function<void(Action)> window_action_;
+    std::function<void(std::string_view)> log_;
     int window_height_ = 0;
     std::array<uint32_t, static_cast<size_t>(engine::Key::Count)> holders_{};
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;

@@ -21,6 +21,7 @@
 #include "app/desktop/frame_painter.hpp"
 #include "app/desktop/gl_session.hpp"
 #include "app/desktop/mixer_audio.hpp"
+#include "app/desktop/pad_mappings.hpp"
 #include "app/desktop/save_notice_banner.hpp"
 #include "app/desktop/screenshot_file.hpp"
 #include "app/desktop/screenshot_note.hpp"
@@ -181,6 +182,14 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
     };
     set_window_icon(sdl.window, game.content_dir, write_log);  // no word on the terminal for it
 
+    if (options.pad_mappings) {
+        const PadMappingsRead read = add_pad_mappings(*options.pad_mappings);
+        for (const std::string& problem : read.problems) window_log("Pads: " + problem);
+        if (read.added > 0)
+            window_log("Pads: " + std::to_string(read.added) + " mappings from " +
+                       options.pad_mappings->string());
+    }
+
     GlSession gl(sdl.window, window_log);
     if (!gl.error().empty())
         return could_not_run("no OpenGL 3.3 context (" + gl.error() +
@@ -223,6 +232,14 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
     rt.log().add_sink(write_log);
 
     InputRouter input(rt.input(), options.controls);
+    input.set_log([&rt](std::string_view line) { rt.log().write(line); });
+    if (options.rumble)
+        device->set_rumble(
+            [&input](float strength, double seconds) { input.rumble(strength, seconds); });
+    struct RumbleOff {  // the device outlives the input it rumbles through
+        DesktopDevice& device;
+        ~RumbleOff() { device.set_rumble({}); }
+    } rumble_off{*device};
     // The screenshot key's picture is taken after the frame it was pressed in, without its note.
     bool picture_wanted = false;
     input.on_window_action([&](Action action) {

@@ -21,6 +21,8 @@ struct WindowOptions {
     std::optional<int> quality_level, antialiasing;  // the player's, from the settings
     ControlBindings controls = ControlBindings::defaults();
     bool rumble = true;  // a pad shakes on collisions
+    // The player's controller mappings (gamecontrollerdb.txt in the config folder); none: SDL's.
+    std::optional<std::filesystem::path> pad_mappings;
     // Where the window's size, position and full screen, vsync and the quality are kept at
     // the end of the run; none: nowhere (autoplay, screenshots).
     std::optional<std::filesystem::path> settings_file;
