@@ -107,7 +107,11 @@ glm::vec3 vec3_of(const json& j, const std::string& file, const std::string& pat
     glm::vec3 v;
     for (int i = 0; i < 3; ++i) {
         if (!j[i].is_number()) fail(file, path, key, "expected [x, y, z]");
-        v[i] = j[i].get<float>();
+        try {
+            v[i] = content_number(j[i]);
+        } catch (const std::runtime_error& e) {
+            fail(file, path, key, e.what());
+        }
     }
     return v;
 }

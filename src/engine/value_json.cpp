@@ -17,11 +17,7 @@ using nlohmann::json;
 }
 
 float number(const json& j) {
-    if (!j.is_number()) bad("expected a number, found " + std::string(j.type_name()));
-    double d = j.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
-        bad("number out of range");
-    return static_cast<float>(d);
+    return content_number(j);
 }
 
 std::vector<float> numbers(const json& j, size_t min, size_t max) {
@@ -42,6 +38,18 @@ Object* object_at(const json& j, const JsonResolver& r) {
     if (!o) bad("no object at " + path);
     return o;
 }
+
+}  // namespace
+
+float content_number(const json& j) {
+    if (!j.is_number()) bad("expected a number, found " + std::string(j.type_name()));
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > kLargestContentNumber)
+        bad("number out of range (" + j.dump() + "; content numbers are at most 1e6 either way)");
+    return static_cast<float>(d);
+}
+
+namespace {
 
 Value call_from_json(const json& j, const JsonResolver& r) {
     if (!j.is_object()) bad("expected {\"target\", \"type\", \"op\"}");

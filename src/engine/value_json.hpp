@@ -21,6 +21,15 @@ struct JsonResolver {
     std::function<std::shared_ptr<Asset>(std::string_view kind, const std::string& name)> asset;
 };
 
+// No number in content is larger than this either way: the city is a few kilometres across,
+// its times are minutes and its counts thousands. A larger one is a mistake (a collider 1e38
+// wide, a scale of 1e30), and the physics library would assert on it, not report it.
+inline constexpr double kLargestContentNumber = 1e6;
+
+// The number, checked against kLargestContentNumber (and finite); throws std::runtime_error
+// with the reason otherwise.
+float content_number(const nlohmann::json& j);
+
 // Throws std::runtime_error with a short reason (the caller names file, object and field).
 Value value_from_json(const nlohmann::json& j, const TypeDesc& type, const JsonResolver& r);
 

@@ -262,6 +262,17 @@ const BadContent bad_content[] = {
      "prefabs/bad_reference.json: /Q/Lost: TestFields.target", "no object at /Nowhere"},
     {"MissingPrefabFile", R"([{"prefab": "prefabs/none.json", "name": "N"}])",
      "scenes/inline.json: /N: prefab", "cannot be read"},
+    // Numbers no city holds: the physics library would assert on them, not report them.
+    {"ColliderSizeBeyondAnyCity",
+     R"([{"name": "Wall", "components": [{"type": "BoxCollider", "size": [1e38, 1]}]}])",
+     "scenes/inline.json: /Wall: BoxCollider.size", "number out of range (1e+38"},
+    {"ColliderRadiusBeyondAnyCity",
+     R"([{"name": "Post", "components": [{"type": "CircleCollider", "radius": -2e6}]}])",
+     "scenes/inline.json: /Post: CircleCollider.radius", "number out of range (-2000000.0"},
+    {"ScaleBeyondAnyCity", R"([{"name": "A", "scale": [1e30, 1, 1]}])",
+     "scenes/inline.json: /A: scale", "number out of range"},
+    {"PositionPastAFloat", R"([{"name": "A", "position": [0, 1e39, 0]}])",
+     "scenes/inline.json: /A: position", "number out of range"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Content, LoadErrors, ::testing::ValuesIn(bad_content),

@@ -171,10 +171,13 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
         return could_not_run("no OpenGL 3.3 window (" + std::string(SDL_GetError()) +
                              "); --headless runs the game without one");
 
-    // Lines from the window's own parts: into the game's log once it runs, else the file.
+    // Lines from the window's own parts (a model, a texture or a sound that did not load): into
+    // the game's log once it runs, else the file; and on the terminal too when no log file is
+    // kept (autoplay, a log folder that cannot be used), so that they are never lost.
     auto window_log = [&](std::string_view line) {
         if (engine::has_runtime()) {
             engine::log(line);
+            if (!files.log_file()) std::cerr << "curbside: " << line << "\n";
         } else {
             write_log(line);
             std::cerr << "curbside: " << line << "\n";

@@ -161,4 +161,34 @@ TEST_F(WindowFaults, AStopSignalIsAQuitAlsoDuringTheStart) {
     }
 }
 
+// A model and a sound that do not load, in a run that keeps no log file (autoplay keeps none;
+// here the log's folder is under a file): their lines reach the terminal, naming each file.
+TEST_F(WindowFaults, ArtThatDoesNotLoadIsNamedOnTheTerminalWhenNoLogIsKept) {
+    const fs::path content = scratch_.path() / "content";
+    fs::copy(CURBSIDE_CONTENT_DIR, content, fs::copy_options::recursive);
+    std::ofstream(content / "models" / "ground.glb", std::ios::trunc) << "junk";
+    std::ofstream(content / "audio" / "Music_Menu.wav", std::ios::trunc) << "junk";
+    std::ofstream(scratch_.path() / "a_file") << "in the way of the log's folder";
+    setenv("XDG_STATE_HOME", (scratch_.path() / "a_file").c_str(), 1);
+    setenv("XDG_DATA_HOME", (scratch_.path() / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (scratch_.path() / "config").c_str(), 1);
+    const fs::path err = scratch_.path() / "stderr.txt";
+    const int code =
+        run(window_run::under_xvfb(scratch_.path(), {CURBSIDE_BINARY, "--content", content.string(),
+                                                     "--skip-splash", "--quit-after", "1"}),
+            STDERR_FILENO, err);
+    unsetenv("XDG_STATE_HOME");
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    const std::string said = text_of(err);
+    EXPECT_EQ(code, 0) << said;
+    EXPECT_NE(said.find("The log cannot be kept"), std::string::npos) << said;
+    EXPECT_NE(said.find("MeshRenderer field model: models/ground.glb: not a glTF binary model"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Sound: cannot play " + (content / "audio" / "Music_Menu.wav").string()),
+              std::string::npos)
+        << said;
+}
+
 }  // namespace
