@@ -195,7 +195,9 @@ void BM_PauseFrame(benchmark::State& state) {
     b.quality(5);
     b.rt->input().queue_key(engine::Key::Up, false);
     b.rt->input().queue_key(engine::Key::Left, false);
-    if (!b.press("PauseButton")) return state.SkipWithError("the level has no pause button");
+    b.rt->input().queue_key(engine::Key::Escape, true);  // the player's pause
+    b.game_frame();
+    b.rt->input().queue_key(engine::Key::Escape, false);
     for (int i = 0; i < 30; ++i) b.game_frame();
     for (auto _ : state) b.game_frame();
     state.counters["draw_calls"] = b.draw_calls();

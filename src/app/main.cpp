@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
         window.width = line.width.value_or(window.width);
         window.height = line.height.value_or(window.height);
         window.fullscreen = line.fullscreen.value_or(false);
+        window.quality_level = line.quality;  // the player's choice, over the game's rule
         try {
             app::AutoplayRun run = line.headless ? app::run_autoplay(options)
                                                  : app::run_autoplay_window(options, window);

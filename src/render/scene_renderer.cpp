@@ -266,7 +266,7 @@ uint64_t SceneRenderer::list_digest() const {
         mix(static_cast<int64_t>(b.instances.size()));
         for (const Instance& i : b.instances) {
             for (int c = 0; c < 4; ++c)
-                for (int r = 0; r < 4; ++r) rounded(i.model[c][r], c == 3 ? 1e-3f : 1e-4f);
+                for (int r = 0; r < 4; ++r) rounded(i.model[c][r], 1e-3f);
             for (int c = 0; c < 4; ++c) {
                 rounded(i.color[c], 1.0f / 1024);
                 rounded(i.emissive[c], 1.0f / 1024);

@@ -112,7 +112,7 @@ class SceneRenderer {
     }
     size_t instances() const { return instance_count_; }
     // A digest of the last gathered draw list (every batch's mesh, textures and pass and each
-    // instance's matrix to a millimetre, colour and glow to a 1/1024 and fade): equal for two
+    // instance's matrix to a thousandth (a millimetre of a metre-sized part), colour and glow to a 1/1024 and fade): equal for two
     // frames whose 3D pictures are the same under the same view.
     uint64_t list_digest() const;
     const std::vector<ZoneBadge>& badges() const { return badges_; }

@@ -137,6 +137,9 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     autoplay->add_flag("--sighted", line.sighted,
                        "drive only by the HUD's arrow and distance, as a player sees them");
     autoplay->add_option("--content", content, "folder of the game's content");
+    std::string quality;
+    autoplay->add_option("--quality", quality,
+                         "draw the window at quality level N (0 lowest to 5 highest)");
     std::string write_medals;
     autoplay->add_option("--write-medals", write_medals,
                          "write the medal targets from the driver's times to FILE");
@@ -195,6 +198,12 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     if (!sound_dir.empty()) line.sound_dir = sound_dir;
     if (line.command == Command::Autoplay) {
         line.headless = autoplay_headless;
+        if (autoplay->get_option("--quality")->count() > 0) {
+            if (quality.size() != 1 || quality[0] < '0' || quality[0] > '5')
+                return usage_error("--quality takes a level from 0 to 5, not " + quality);
+            if (autoplay_headless) return usage_error("--quality: a headless run draws no picture");
+            line.quality = quality[0] - '0';
+        }
         if (autoplay->get_option("--write-medals")->count() > 0) {
             if (write_medals.empty())
                 return usage_error("--write-medals: the file's name is empty");

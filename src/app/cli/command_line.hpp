@@ -36,7 +36,8 @@ struct CommandLine {
     std::optional<std::filesystem::path> sound_dir;
     // autoplay
     int first_level = 1, last_level = 10;
-    bool sighted = false;  // the driver that sees only the HUD
+    bool sighted = false;        // the driver that sees only the HUD
+    std::optional<int> quality;  // the picture's quality level in the window; none: the game's
     // The medal targets file to write from the driver's times (content/medals.json).
     std::optional<std::filesystem::path> write_medals;
 };

@@ -281,7 +281,8 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
         const double now = seconds_now();
         const float dt = static_cast<float>(std::clamp(now - last_drawn, 0.0, kLongestFrame));
         last_drawn = now;
-        target.begin(drawing(), device->picture_samples());
+        // The lowest quality draws no multisampling, whatever the anti-aliasing asks for.
+        target.begin(drawing(), device->picture_quality() == 0 ? 0 : device->picture_samples());
         painter.draw(rt, drawing(), render_settings(device->picture_quality()),
                      device->shake_offset(), now, dt);
         banner.draw(now);

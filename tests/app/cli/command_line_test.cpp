@@ -58,6 +58,11 @@ TEST(CommandLine, RefusesBadOptionsAndValuesWithOneLineAndExitTwo) {
         {{"synth-sounds", "--levels", "3"}, "--levels"},
         {{"autoplay", "scenario", "a.scn"}, "scenario"},
         {{"--sighted"}, "--sighted"},
+        {{"autoplay", "--quality", "6"}, "--quality"},
+        {{"autoplay", "--quality", "-1"}, "--quality"},
+        {{"autoplay", "--quality", "high"}, "--quality"},
+        {{"autoplay", "--quality", "0", "--headless"}, "--quality"},
+        {{"--quality", "3"}, "--quality"},
         {{"scenario", "a.scn", "--sighted"}, "--sighted"},
     };
     for (const Refused& c : cases) {
@@ -126,6 +131,9 @@ TEST(CommandLine, GivesTheValuesOfEachCommand) {
     EXPECT_EQ(line({"autoplay", "--fullscreen"}).fullscreen, true);
     EXPECT_TRUE(line({"autoplay", "--sighted", "--headless"}).sighted);
     EXPECT_TRUE(line({"autoplay", "--levels", "2", "--sighted", "-w"}).sighted);
+    EXPECT_FALSE(autoplay.quality);
+    EXPECT_EQ(line({"autoplay", "--quality", "0"}).quality, 0);
+    EXPECT_EQ(line({"autoplay", "--levels", "1", "--quality", "5"}).quality, 5);
 
     app::CommandLine scenario = line({"scenario", "a.scn", "--verbose", "--content", "c"});
     EXPECT_EQ(scenario.command, Command::Scenario);
