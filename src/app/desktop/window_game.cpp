@@ -17,6 +17,8 @@
 #include <memory>
 
 #include "ads/banner_insets.hpp"
+#include "app/desktop/controls_menu.hpp"
+#include "app/desktop/controls_screen.hpp"
 #include "app/desktop/desktop_device.hpp"
 #include "app/desktop/frame_painter.hpp"
 #include "app/desktop/gl_session.hpp"
@@ -254,6 +256,8 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
     curbside::keep_ui_clear_of_banners(rt);
     SaveNoticeBanner banner(painter.canvas(), painter.text(), files.notice());
     ScreenshotNote note(painter.canvas(), painter.text());
+    ControlsMenu controls(options.controls);
+    ControlsScreen controls_screen(painter.canvas(), painter.text(), controls);
     const std::optional<std::filesystem::path> pictures = pictures_folder(game.data_dir);
     auto take_picture = [&] {
         picture_wanted = false;
@@ -286,6 +290,7 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
         painter.draw(rt, drawing(), render_settings(device->picture_quality()),
                      device->shake_offset(), now, dt);
         banner.draw(now);
+        controls_screen.draw();
         note.draw(now);
         painter.canvas().flush();
     });
@@ -320,6 +325,21 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
                 continue;
             }
             to_drawing(e, box, size);
+            if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F1 &&
+                !e.key.repeat && !controls.is_open()) {
+                input.set_bindings(input.bindings());  // nothing stays held under the screen
+                controls.open();
+                continue;
+            }
+            if (controls.is_open()) {  // the Controls screen takes the keys, pads and clicks
+                if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT)
+                    controls_screen.click(static_cast<float>(e.button.x),
+                                          static_cast<float>(e.button.y));
+                const bool taken = controls.handle(e) || e.type == SDL_MOUSEBUTTONDOWN ||
+                                   e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION;
+                if (controls.take_changed()) input.set_bindings(controls.bindings());
+                if (taken) continue;
+            }
             if (ads.handle(e)) continue;  // a test ad on screen takes the clicks and keys
             input.handle(e);
         }

@@ -27,19 +27,15 @@ std::vector<fs::path> pictures_in(const fs::path& folder) {
     return found;
 }
 
-// The game opens; as soon as its window is there it takes the focus and F12 is pressed (the
-// press waits in SDL's queue for the first frame); a second later of play the window's own
-// picture is taken, the note still on it.
+// F12 as soon as the window is there; a second later of play the window's own picture is taken,
+// the note still on it.
 int press_f12(const fs::path& scratch, const fs::path& data, const fs::path& shot) {
-    std::string game;
-    for (const std::string& arg : window_run::game(
-             {"--data-dir", data.string(), "--width", "640", "--height", "360", "--windowed",
-              "--screenshot", shot.string(), "--after", "1", "--quit-after", "30"}))
-        game += "'" + arg + "' ";
-    const std::string script =
-        game + "& game=$!; xdotool search --sync --name '^Curbside$' windowfocus --sync key F12;" +
-        " wait $game";
-    return child_process::run(window_run::under_xvfb(scratch, {"sh", "-c", script}));
+    return child_process::run(window_run::pressing(
+        scratch,
+        window_run::game({"--data-dir", data.string(), "--width", "640", "--height", "360",
+                          "--windowed", "--screenshot", shot.string(), "--after", "1",
+                          "--quit-after", "30"}),
+        "F12"));
 }
 
 TEST(ScreenshotKey, SavesAPictureAndShowsSavedWithItsName) {

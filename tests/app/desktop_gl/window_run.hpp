@@ -54,6 +54,21 @@ inline std::vector<std::string> under_xvfb(const fs::path& scratch,
     return args;
 }
 
+// `program` under xvfb-run as above; as soon as its window is there it takes the focus and
+// xdotool presses `keys` ("F1 Down Return", X's key names) into it. Presses made before the
+// first frame wait in SDL's queue for it.
+inline std::vector<std::string> pressing(const fs::path& scratch,
+                                         const std::vector<std::string>& program,
+                                         const std::string& keys) {
+    std::string line;
+    for (const std::string& arg : program) line += "'" + arg + "' ";
+    const std::string script = line +
+                               "& game=$!; xdotool search --sync --name '^Curbside$' "
+                               "windowfocus --sync key --delay 30 " +
+                               keys + "; wait $game";
+    return under_xvfb(scratch, {"sh", "-c", script});
+}
+
 // The game with the test scene and `extra` options.
 inline std::vector<std::string> game(std::vector<std::string> extra) {
     std::vector<std::string> args = {
