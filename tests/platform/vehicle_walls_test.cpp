@@ -52,6 +52,9 @@ struct Target {
 const Target kHedge{"Hedge", {20, 92}, {0, -1}, {1, 0}};
 // The south-east corner of the block west of the avenue and south of the middle street.
 const Target kBlockCorner{"BlockCorner", {-7, -33}, {0, -1}, {1, 0}};
+// The avenue's face of the block east of the start of level 1, just short of its north-west
+// corner: a right turn taken before the crossing runs the car up the sidewalk into it there.
+const Target kEarlyTurn{"EarlyTurn", {7, -48.5f}, {-1, 0}, {0, 1}};
 // The city's north-east corner, where two hedges meet.
 const Target kEdgeCorner{"EdgeCorner", {92, 92}, {0, -1}, {1, 0}, {-1, 0}};
 
@@ -241,7 +244,7 @@ TEST_P(NoWedge, UpAndASteerAwayFreeTheCarWithinASecond) {
 std::vector<Crash> crashes() {
     std::vector<Crash> v;
     for (const Ride& r : kRides)
-        for (const Target& t : {kHedge, kBlockCorner})
+        for (const Target& t : {kHedge, kBlockCorner, kEarlyTurn})
             for (float degrees : {15.0f, 30.0f, 45.0f, 60.0f, 90.0f})
                 for (float speed : {2.0f, 5.0f, 10.0f}) v.push_back({r, t, degrees, speed});
     return v;

@@ -83,14 +83,30 @@ class Screens : public ::testing::Test {
         setenv("CURBSIDE_SHOT_DIR", shot_dir().c_str(), 1);
         for (const char* script :
              {"menu_screens", "level_in_play", "coin_counters", "reward_focus", "walker_joystick",
-              "fail_reasons", "banner_room", "shop_purchase"})
+              "fail_reasons", "banner_room", "shop_purchase", "parking_indicator"})
             exit_codes[script] = run_scenario(scripts() / (std::string(script) + ".scn"),
                                               shot_dir() / (std::string(script) + ".out"));
-        for (const char* shot :
-             {"menu", "vehicle_browser", "driver_carousel", "level_objective", "level_in_play",
-              "coins_menu", "coins_shop", "coins_showroom", "reward_focus", "walker_joystick",
-              "walker_no_joystick", "fail_reason_time", "fail_reason_water", "fail_reason_road",
-              "hud_banner_on", "hud_banner_off", "shop_owned"})
+        for (const char* shot : {"menu",
+                                 "vehicle_browser",
+                                 "driver_carousel",
+                                 "level_objective",
+                                 "level_in_play",
+                                 "coins_menu",
+                                 "coins_shop",
+                                 "coins_showroom",
+                                 "reward_focus",
+                                 "walker_joystick",
+                                 "walker_no_joystick",
+                                 "fail_reason_time",
+                                 "fail_reason_water",
+                                 "fail_reason_road",
+                                 "hud_banner_on",
+                                 "hud_banner_off",
+                                 "shop_owned",
+                                 "parking_indicator",
+                                 "parking_no_indicator",
+                                 "parking_indicator_800",
+                                 "parking_no_indicator_800"})
             if (fs::exists(shot_dir() / (std::string(shot) + ".png")))
                 pictures[shot] = png_test::read(shot_dir() / (std::string(shot) + ".png"));
     }
@@ -415,6 +431,45 @@ TEST_F(Screens, ABoughtVehicleWearsItsOwnedMark) {
         count_pixels(pic, r, [](Pixel p) { return p.g > 180 && p.r < 110 && p.b < 160; });
     EXPECT_GT(green, r.w * r.h / 2) << "the badge";
     EXPECT_GT(count_pixels(pic, r, dark), 200) << "the word and its tick";
+}
+
+TEST_F(Screens, TheParkingIndicatorFillsUnderTheCounterNotOverTheZone) {
+    // parking_indicator.scn parks level 1's car in its pick-up and shoots the same moment with
+    // the HUD's parking indicator and without it, full size and in an 800 x 600 window: what
+    // the indicator draws is the difference. It stands in the top-left corner under the
+    // customer counter (at full size inside the rectangle the script printed), and nothing of
+    // it is drawn over the middle of the picture, where the zone's ring, the seconds left and
+    // the column stand round the car.
+    const std::vector<Rect> rects = printed_rects(shot_dir() / "parking_indicator.out", 1080);
+    ASSERT_EQ(rects.size(), 1u);
+    struct Pair {
+        const char* with;
+        const char* without;
+        int width, height;
+    };
+    for (const Pair& p : {Pair{"parking_indicator", "parking_no_indicator", 1920, 1080},
+                          Pair{"parking_indicator_800", "parking_no_indicator_800", 800, 600}}) {
+        const Picture& with = picture(p.with);
+        const Picture& without = picture(p.without);
+        if (with.width != p.width || without.width != p.width) continue;
+        // The corner is the left fifth of the picture's top third. A lone pixel on a
+        // building's edge may come out differently from one drawing to the next: a few
+        // pixels elsewhere are no indicator.
+        const Rect r = rects[0];
+        int drawn = 0, outside = 0, elsewhere = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                if (with.at(x, y) == without.at(x, y)) continue;
+                ++drawn;
+                elsewhere += x >= p.width / 5 || y >= p.height / 3;
+                if (p.width == 1920 && (x < r.x || x >= r.x + r.w || y < r.y || y >= r.y + r.h))
+                    ++outside;
+            }
+        // The fill and its letter: at 40 % a sizeable part of its square.
+        EXPECT_GT(drawn, p.width * p.height / 600) << p.with << ": no indicator drawn";
+        EXPECT_LE(outside, 4) << p.with << ": drawn outside its rectangle";
+        EXPECT_LE(elsewhere, 4) << p.with << ": drawn out of the top-left corner";
+    }
 }
 
 // A screenshot that cannot be taken stops the script with an error, and leaves no file.
