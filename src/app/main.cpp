@@ -14,10 +14,13 @@
 #include "app/desktop/pad_mappings.hpp"
 #include "app/desktop/window_game.hpp"
 #include "app/headless/content_location.hpp"
+#include "app/headless/crash_report.hpp"
 #include "app/headless/data_folder.hpp"
 #include "app/headless/headless_game.hpp"
+#include "app/headless/session_log.hpp"
 #include "app/headless/stop_signals.hpp"
 #include "app/scenario/scenario_runner.hpp"
+#include "build_places.hpp"
 #include "tools/sound_synth.hpp"
 
 namespace {
@@ -117,6 +120,8 @@ int main(int argc, char** argv) {
     std::cerr << parsed.err;
     if (!parsed.line) return parsed.exit_code;
     const app::CommandLine& line = *parsed.line;
+    // A crash from here on leaves a report: on stderr until the game's folders are known.
+    app::install_crash_handler(CURBSIDE_VERSION, std::nullopt, std::nullopt);
     // Only the game keeps progress to close; the other commands stop where they are.
     if (line.command != app::Command::Play) app::release_stop_signals();
 
@@ -186,10 +191,26 @@ int main(int argc, char** argv) {
     game.seed = line.seed;
     game.skip_splash = line.skip_splash;
     game.quit_after = line.quit_after;
+    if (line.quiet) game.log_level = app::LogLevel::Problem;
+    if (line.chatty) {
+        game.log_level = app::LogLevel::Debug;
+        game.log_to_terminal = true;
+    }
     if (!choose_player_folders(line, game)) return app::kUsageError;
-    std::cout << "curbside: content in " << content.string() << "; progress in "
-              << (game.data_dir ? game.data_dir->string() : "memory only") << "; log in "
-              << (game.log_dir ? game.log_dir->string() : "no file") << "\n";
+    if (game.log_dir) {
+        if (auto report = app::take_crash_report(*game.log_dir)) {
+            std::cerr << "curbside: the last run crashed; its report is " << report->string()
+                      << "\n";
+            game.log_lines.push_back("Crash: the last run crashed; its report is " +
+                                     report->string());
+        }
+        app::install_crash_handler(CURBSIDE_VERSION, game.log_dir,
+                                   *game.log_dir / app::kLogFileName);
+    }
+    if (!line.quiet)
+        std::cout << "curbside: content in " << content.string() << "; progress in "
+                  << (game.data_dir ? game.data_dir->string() : "memory only") << "; log in "
+                  << (game.log_dir ? game.log_dir->string() : "no file") << "\n";
     if (line.headless) return app::run_headless(game);
     app::WindowOptions window = window_from_settings(line, game);
     if (line.screenshot)

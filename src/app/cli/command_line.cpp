@@ -71,6 +71,8 @@ const std::map<std::string, std::set<Command>>& option_commands() {
         {"--quit-after", {Command::Play}},
         {"--screenshot", {Command::Play}},
         {"--after", {Command::Play}},
+        {"--verbose", {Command::Play}},
+        {"--quiet", {Command::Play}},
     };
     return table;
 }
@@ -98,6 +100,7 @@ const char* command_name(Command command) {
 ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     CLI::App cli{"Curbside: a driving game of pick-ups and drop-offs in a city", "curbside"};
     cli.set_version_flag("-v,--version", "curbside " CURBSIDE_VERSION);
+    cli.set_help_all_flag("--help-all", "Print the help of every command and exit");
     CommandLine line;
     std::string content, data_dir, screenshot, seed, level_range = "1-10";
     bool fullscreen = false, windowed = false, autoplay_headless = false;
@@ -108,6 +111,10 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     cli.add_option("--seed", seed, "seed of the random number generator")->check(whole_number());
     cli.add_flag("--skip-splash", line.skip_splash, "start at the menu");
     cli.add_flag("--headless", line.headless, "run without a window");
+    // --quiet with --verbose is refused below: CLI11's own "Excludes:" would crowd the help.
+    cli.add_flag("--verbose", line.chatty,
+                 "log everything, the ads' routine too, and say it on stderr");
+    cli.add_flag("-q,--quiet", line.quiet, "log and say only what went wrong");
     auto* full = cli.add_flag("-f,--fullscreen", fullscreen, "full screen (F11 switches)");
     cli.add_flag("-w,--windowed", windowed, "in a window")->excludes(full);
     cli.add_option("--width", line.width, "window width in pixels")->check(CLI::Range(1, 16384));
@@ -182,6 +189,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
             return usage_error(name + " needs a window; it does not go with --headless");
     }
 
+    if (line.quiet && line.chatty) return usage_error("--quiet and --verbose exclude each other");
     if (!content.empty()) line.content = content;
     if (cli.get_option("--data-dir")->count() > 0) {
         if (data_dir.empty()) return usage_error("--data-dir: the folder's name is empty");

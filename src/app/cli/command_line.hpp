@@ -26,7 +26,8 @@ struct CommandLine {
     bool headless = false;
     std::optional<bool> fullscreen;  // none: as the settings say
     std::optional<int> width, height;
-    std::optional<double> quit_after;  // seconds
+    std::optional<double> quit_after;    // seconds
+    bool quiet = false, chatty = false;  // --quiet, --verbose of the game's log
     std::optional<std::filesystem::path> screenshot;
     double screenshot_after = 1;  // seconds of play
     // scenario

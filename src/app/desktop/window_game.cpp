@@ -182,7 +182,7 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
             if (!files.log_file()) std::cerr << "curbside: " << line << "\n";
         } else {
             write_log(line);
-            std::cerr << "curbside: " << line << "\n";
+            if (!game.log_to_terminal) std::cerr << "curbside: " << line << "\n";
         }
     };
     set_window_icon(sdl.window, game.content_dir, write_log);  // no word on the terminal for it

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/headless/log_level.hpp"
+
 namespace engine {
 class Runtime;
 class Store;
@@ -25,6 +27,10 @@ struct GameOptions {
     std::optional<std::filesystem::path> log_dir;
     std::string progress_problem, log_problem;
     std::vector<std::string> log_lines;  // written after the log's first line
+    // The lowest level of line kept in the log (--quiet: problems only, --verbose: all), and
+    // whether every kept line is also said on stderr (--verbose).
+    LogLevel log_level = LogLevel::Info;
+    bool log_to_terminal = false;
     unsigned seed = 1;
     bool skip_splash = false;
     std::optional<double> quit_after;  // seconds of real time; none: until interrupted

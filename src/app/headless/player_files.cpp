@@ -27,12 +27,18 @@ PlayerFiles::PlayerFiles(const GameOptions& options) : options_(options), log_(o
 void PlayerFiles::start_log(std::string_view video, std::string_view audio) {
     log_started_ = true;
     const std::string data = options_.data_dir ? options_.data_dir->string() : "none (in memory)";
-    write_log(session_header(CURBSIDE_VERSION, data, video, audio));
+    // The first line whatever the level: which game, where, with what.
+    keep_line(session_header(CURBSIDE_VERSION, data, video, audio));
     for (const std::string& line : options_.log_lines) write_log(line);
 }
 
 void PlayerFiles::write_log(std::string_view line) {
+    if (keeps(options_.log_level, level_of(line))) keep_line(line);
+}
+
+void PlayerFiles::keep_line(std::string_view line) {
     log_.write(line);
+    if (options_.log_to_terminal) std::cerr << "curbside: " << line << "\n";
     if (!log_.problem().empty()) notice_.add("log", "The log cannot be kept: " + log_.problem());
 }
 

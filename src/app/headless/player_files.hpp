@@ -43,12 +43,16 @@ class PlayerFiles {
     bool log_started() const { return log_started_; }
     // The log file of this run; none when no log is kept.
     const std::optional<std::filesystem::path>& log_file() const { return log_.file(); }
+    // A line of the game's, kept when its level is (log_level.hpp).
     void write_log(std::string_view line);
     engine::StoreLog store_log();
     std::shared_ptr<engine::Store> open_store();
     SaveNotice& notice() { return notice_; }
 
   private:
+    // Into the file (and on stderr with --verbose), whatever its level.
+    void keep_line(std::string_view line);
+
     const GameOptions& options_;
     SessionLog log_;
     SaveNotice notice_;

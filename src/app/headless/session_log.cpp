@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path run_file(const fs::path& dir, int age) {
-    return dir / (age == 0 ? std::string("curbside.log") : "curbside.log." + std::to_string(age));
+    return dir /
+           (age == 0 ? std::string(kLogFileName) : kLogFileName + ("." + std::to_string(age)));
 }
 
 }  // namespace

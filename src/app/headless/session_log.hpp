@@ -32,6 +32,8 @@ class SessionLog {
 };
 
 inline constexpr int kLogRunsKept = 3;
+// The running game's log in its folder.
+inline constexpr const char* kLogFileName = "curbside.log";
 
 // "2026-12-24T17:05:09.123Z": the time a log line was written.
 std::string log_time_now();

@@ -64,6 +64,9 @@ TEST(CommandLine, RefusesBadOptionsAndValuesWithOneLineAndExitTwo) {
         {{"autoplay", "--quality", "0", "--headless"}, "--quality"},
         {{"--quality", "3"}, "--quality"},
         {{"scenario", "a.scn", "--sighted"}, "--sighted"},
+        {{"--quiet", "--verbose"}, "--quiet"},
+        {{"--verbose", "scenario", "a.scn"}, "--verbose"},
+        {{"-q", "autoplay"}, "--quiet"},
     };
     for (const Refused& c : cases) {
         std::string line;
@@ -110,6 +113,10 @@ TEST(CommandLine, GivesTheValuesOfEachCommand) {
     EXPECT_FALSE(play.height);
     EXPECT_EQ(play.data_dir, std::filesystem::path("d"));
     EXPECT_TRUE(play.skip_splash);
+    EXPECT_FALSE(play.quiet || play.chatty);
+    EXPECT_TRUE(line({"-q"}).quiet);
+    EXPECT_TRUE(line({"--quiet", "--headless"}).quiet);
+    EXPECT_TRUE(line({"--verbose"}).chatty);
 
     app::CommandLine plain = line({});
     EXPECT_FALSE(plain.fullscreen) << "none: as the settings say";
@@ -139,6 +146,7 @@ TEST(CommandLine, GivesTheValuesOfEachCommand) {
     EXPECT_EQ(scenario.command, Command::Scenario);
     EXPECT_EQ(scenario.script, std::filesystem::path("a.scn"));
     EXPECT_TRUE(scenario.verbose);
+    EXPECT_FALSE(scenario.chatty) << "the script's own --verbose, not the game log's";
     EXPECT_EQ(scenario.content, std::filesystem::path("c"));
 
     app::CommandLine synth = line({"synth-sounds", "--out", "o", "--content", "c"});
