@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/autoplay/autoplay.hpp"
+#include "app/autoplay/autoplay_replays.hpp"
 #include "app/cli/command_line.hpp"
 #include "app/desktop/desktop_settings.hpp"
 #include "app/desktop/pad_mappings.hpp"
@@ -141,8 +142,20 @@ int main(int argc, char** argv) {
         window.fullscreen = line.fullscreen.value_or(false);
         window.quality_level = line.quality;  // the player's choice, over the game's rule
         try {
-            app::AutoplayRun run = line.headless ? app::run_autoplay(options)
-                                                 : app::run_autoplay_window(options, window);
+            app::AutoplayRun run;
+            if (line.record_dir) {
+                std::error_code error;
+                std::filesystem::create_directories(*line.record_dir, error);
+                run = app::run_autoplay_recorded(
+                    options, [&](const app::LevelReport& r, const std::string& script) {
+                        const auto file =
+                            *line.record_dir / ("level_" + std::to_string(r.level) + ".scn");
+                        std::ofstream(file, std::ios::binary | std::ios::trunc) << script;
+                    });
+            } else {
+                run = line.headless ? app::run_autoplay(options)
+                                    : app::run_autoplay_window(options, window);
+            }
             app::print_report(std::cout, run.levels);
             const int code = app::exit_code(options, run);
             if (line.write_medals) {

@@ -6,6 +6,20 @@
 
 namespace engine {
 
+std::string_view key_name(Key key) {
+    static const std::array<std::string_view, 7> named = {"Escape", "Left",   "Right", "Up",
+                                                          "Down",   "Return", "Space"};
+    const auto i = static_cast<size_t>(key);
+    if (i < named.size()) return named[i];
+    if (key == Key::Tab) return "Tab";
+    if (key == Key::Shift) return "Shift";
+    if (key >= Key::A && key <= Key::Z) {
+        static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        return std::string_view(letters + (i - static_cast<size_t>(Key::A)), 1);
+    }
+    return "";
+}
+
 std::optional<Key> key_from_name(std::string_view name) {
     static const std::array<std::string_view, 7> named = {"Escape", "Left",   "Right", "Up",
                                                           "Down",   "Return", "Space"};
@@ -53,6 +67,8 @@ void Input::begin_frame() {
                 break;
         }
     }
+    // Swapped, not copied: a recorder reads them, and the queue keeps its room.
+    applied_.swap(queued_);
     queued_.clear();
 }
 

@@ -57,6 +57,7 @@ enum class Key {
 };
 
 std::optional<Key> key_from_name(std::string_view name);  // "Escape", "Left", "A", ...
+std::string_view key_name(Key key);                       // key_from_name's name of it
 
 enum class InputDevice { Pointer, Keyboard, Pad };
 
@@ -66,6 +67,16 @@ enum class PadAxis { Steer, Throttle, Brake, Count };
 
 class Input {
   public:
+    // One queued change, as a front-end queued it.
+    struct Event {
+        enum Type { KeyEvent, PointerEvent, PointerMove, AxisEvent } type;
+        Key key;
+        bool down;
+        glm::vec2 position;  // an axis's value in x
+        InputDevice from = InputDevice::Pointer;
+        PadAxis axis = PadAxis::Count;
+    };
+
     // Queued by a front-end; applied at the next begin_frame, in order.
     void queue_key(Key key, bool down, InputDevice from = InputDevice::Keyboard) {
         queued_.push_back({Event::KeyEvent, key, down, {}, from});
@@ -104,17 +115,13 @@ class Input {
     bool pointer_over_widget() const { return over_widget_; }
     void set_pointer_over_widget(bool over) { over_widget_ = over; }
 
+    // The events the last begin_frame applied, in order: what a replay queues again before
+    // the same frame. Valid until the next begin_frame.
+    const std::vector<Event>& applied() const { return applied_; }
+
   private:
-    struct Event {
-        enum Type { KeyEvent, PointerEvent, PointerMove, AxisEvent } type;
-        Key key;
-        bool down;
-        glm::vec2 position;  // an axis's value in x
-        InputDevice from = InputDevice::Pointer;
-        PadAxis axis = PadAxis::Count;
-    };
     static size_t index(Key k) { return static_cast<size_t>(k); }
-    std::vector<Event> queued_;
+    std::vector<Event> queued_, applied_;
     std::bitset<static_cast<size_t>(Key::Count)> down_, up_, held_, shifted_;
     bool pointer_down_ = false, pointer_up_ = false, pointer_held_ = false;
     bool over_widget_ = false;

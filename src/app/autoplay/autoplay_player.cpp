@@ -21,6 +21,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "ads/ads_service.hpp"
 #include "app/scenario/scenario_refs.hpp"
 #include "core/game_scenes.hpp"
 #include "engine/object.hpp"
@@ -29,6 +30,8 @@
 #include "engine/scene_manager.hpp"
 #include "engine/store.hpp"
 #include "engine/transform.hpp"
+#include "engine/ui.hpp"
+#include "engine/ui_layout.hpp"
 #include "engine/widgets.hpp"
 #include "gameplay/gameplay_script_handler.hpp"
 #include "gameplay/pick_drop_trigger.hpp"
@@ -106,7 +109,12 @@ engine::Object* AutoPlayer::find(std::string_view path) {
 }
 
 bool AutoPlayer::answer(const std::string& dialog, const std::string& button, double now) {
-    if (!shown(find(dialog))) return false;
+    engine::Object* d = find(dialog);
+    if (!shown(d)) return false;
+    // A tap reaches only the dialog in front; one waiting behind it is answered after it.
+    if (through_input)
+        if (engine::Object* front = engine::runtime().ui().shown_dialog(); front && front != d)
+            return false;
     if (seen_dialog_ != dialog) {
         seen_dialog_ = dialog;
         seen_since_ = now;
@@ -116,14 +124,61 @@ bool AutoPlayer::answer(const std::string& dialog, const std::string& button, do
     engine::Object* b = find(button);
     auto* widget = b ? b->get_component<engine::Button>() : nullptr;
     if (widget && shown(b) && widget->interactable) {
-        widget->press();
+        if (through_input) {
+            // A tap at the button's centre, through the hit testing as a player's goes.
+            auto rect = engine::runtime().ui().rect_of(*b);
+            if (!rect) return true;
+            tap_at_ = engine::centre_of(*rect);
+            engine::input().queue_pointer(tap_at_, true);
+            release_pointer_ = true;
+        } else {
+            widget->press();
+        }
         seen_dialog_.clear();  // the next dialog, or this one again, gets a fresh look
+    }
+    return true;
+}
+
+void AutoPlayer::set_controls(engine::VehicleController& vc, float throttle, float steer,
+                              float brake) {
+    if (!through_input) {
+        vc.throttle = throttle, vc.steer = steer, vc.brake = brake;
+        return;
+    }
+    // A pad's stick and triggers, in the 32767 steps of their travel that a pad reports; a
+    // negative throttle is the brake pedal.
+    auto travel = [](float v) {
+        return static_cast<float>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767)) / 32767.0f;
+    };
+    engine::Input& in = engine::input();
+    in.queue_pad_axis(engine::PadAxis::Steer, travel(steer));
+    in.queue_pad_axis(engine::PadAxis::Throttle, travel(std::max(throttle, 0.0f)));
+    in.queue_pad_axis(engine::PadAxis::Brake, travel(std::max({brake, -throttle, 0.0f})));
+}
+
+bool AutoPlayer::close_ad(double now) {
+    curbside::AdsService* ads = curbside::AdsService::find();
+    if (!ads || !ads->sdk().fullscreen_on_screen()) return false;
+    if (seen_dialog_ != "ad") {
+        seen_dialog_ = "ad";
+        seen_since_ = now;
+    } else if (now - seen_since_ >= kReaction) {
+        // The user closes it, as the window's close box does.
+        if (on_command) on_command("ad close");
+        ads->sdk().close_fullscreen();
+        seen_dialog_.clear();
     }
     return true;
 }
 
 void AutoPlayer::step(engine::Runtime& rt) {
     if (done_) return;
+    if (release_pointer_) {
+        rt.input().queue_pointer(tap_at_, false);
+        release_pointer_ = false;
+        return;  // the press and its release each take a frame, as a tap does
+    }
+    if (through_input && close_ad(rt.clock().real_time())) return;
     if (curbside::Gameplay_Script_Handler::_instance.get())
         in_level(rt);
     else if (rt.scenes().active_name() == curbside::GameScenes::kMenuName)
@@ -255,8 +310,7 @@ void AutoPlayer::in_level(engine::Runtime& rt) {
         // Stand still while the dialog is up.
         if (engine::Object* root = engine::player_vehicle_root())
             if (auto* vc = root->get_component<engine::VehicleController>())
-                vc->throttle = 0, vc->steer = 0,
-                vc->brake = std::abs(vc->speed) > 0.01f ? 1.0f : 0.0f;
+                set_controls(*vc, 0, 0, std::abs(vc->speed) > 0.01f ? 1.0f : 0.0f);
         return;
     }
     seen_dialog_.clear();
@@ -355,9 +409,7 @@ void AutoPlayer::drive_by_arrow(engine::VehicleController& vc, float dt) {
     view.reversing = vc.reversing;
 
     Controls c = sighted_pilot_.drive(view, handling_of(vc), dt);
-    vc.throttle = c.throttle;
-    vc.steer = c.steer;
-    vc.brake = c.brake;
+    set_controls(vc, c.throttle, c.steer, c.brake);
 }
 
 void AutoPlayer::drive_by_route(engine::Runtime& rt, engine::VehicleController& vc,
@@ -388,7 +440,7 @@ void AutoPlayer::drive_by_route(engine::Runtime& rt, engine::VehicleController& 
     }
 
     if (!zone) {
-        vc.throttle = 0, vc.steer = 0, vc.brake = std::abs(vc.speed) > 0.01f ? 1.0f : 0.0f;
+        set_controls(vc, 0, 0, std::abs(vc.speed) > 0.01f ? 1.0f : 0.0f);
         return;
     }
     glm::vec2 zone_at = flat(zone->transform().position());
@@ -410,9 +462,7 @@ void AutoPlayer::drive_by_route(engine::Runtime& rt, engine::VehicleController& 
     }
 
     Controls c = pilot_.drive(car, handling_of(vc), obstacles, dt);
-    vc.throttle = c.throttle;
-    vc.steer = c.steer;
-    vc.brake = c.brake;
+    set_controls(vc, c.throttle, c.steer, c.brake);
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 // or the first one that fails.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -62,6 +63,13 @@ class AutoPlayer {
     const std::vector<LevelReport>& reports() const { return reports_; }
     // Game seconds after which a level that shows no result counts as failed.
     double give_up_after = 900;
+    // Plays through the game's input as a player's pad and pointer would: the pedals and the
+    // steering as a pad's triggers and stick, a button by a tap at its centre, a full-screen
+    // ad closed as its close box would. Else it sets the vehicle's controls and presses the
+    // buttons directly.
+    bool through_input = false;
+    // Told each action of the front-end's own that is no input event ("ad close").
+    std::function<void(const std::string&)> on_command;
 
   private:
     void in_menu(engine::Runtime& rt);
@@ -70,6 +78,8 @@ class AutoPlayer {
     void drive_by_route(engine::Runtime& rt, engine::VehicleController& vc, const CarState& car,
                         std::span<const Obstacle> obstacles, float dt);
     void drive_by_arrow(engine::VehicleController& vc, float dt);
+    void set_controls(engine::VehicleController& vc, float throttle, float steer, float brake);
+    bool close_ad(double now);  // answers whether a full-screen ad is on screen
     void finish_level(bool passed, double time_left, std::string note);
     // Presses the button at `path` when the dialog has been up for a moment; answers whether the
     // dialog was there.
@@ -86,6 +96,8 @@ class AutoPlayer {
     size_t next_level_ = 0;  // index into levels_ of the level to play or playing
     std::vector<LevelReport> reports_;
     bool done_ = false;
+    bool release_pointer_ = false;  // a tap's press went down; its release comes next
+    glm::vec2 tap_at_{0, 0};
 
     // The level being played.
     bool playing_ = false;

@@ -147,7 +147,10 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     std::string quality;
     autoplay->add_option("--quality", quality,
                          "draw the window at quality level N (0 lowest to 5 highest)");
-    std::string write_medals;
+    std::string write_medals, record_dir;
+    autoplay->add_option("--record", record_dir,
+                         "play through the pad and pointer, headless, and write each level's "
+                         "replay into DIR");
     autoplay->add_option("--write-medals", write_medals,
                          "write the medal targets from the driver's times to FILE");
     cli.require_subcommand(0, 1);
@@ -216,6 +219,11 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
             if (write_medals.empty())
                 return usage_error("--write-medals: the file's name is empty");
             line.write_medals = write_medals;
+        }
+        if (autoplay->get_option("--record")->count() > 0) {
+            if (record_dir.empty()) return usage_error("--record: the folder's name is empty");
+            line.record_dir = record_dir;
+            line.headless = true;
         }
         auto range = parse_level_range(level_range);
         if (!range)

@@ -41,6 +41,8 @@ struct CommandLine {
     std::optional<int> quality;  // the picture's quality level in the window; none: the game's
     // The medal targets file to write from the driver's times (content/medals.json).
     std::optional<std::filesystem::path> write_medals;
+    // The folder the driver's runs go into as replays (level_N.scn), played through the input.
+    std::optional<std::filesystem::path> record_dir;
 };
 
 struct ParsedCommandLine {

@@ -110,6 +110,8 @@ const Runner::Command Runner::kCommands[] = {
     {"click", 1, 1, &Runner::click_command, nullptr},
     {"slide", 2, 2, &Runner::slide_command, nullptr},
     {"tap", 2, 2, &Runner::tap_command, nullptr},
+    {"input", 3, 4, &Runner::input_command, "expected input key|axis|pointer ..."},
+    {"pad-frames", 1, kAnyWords, &Runner::pad_frames_command, "pad-frames needs frames"},
     {"tap-on", 1, 1, &Runner::tap_on_command, nullptr},
     {"drag", 5, 5, &Runner::drag_command, nullptr},
     {"call", 2, kAnyWords, &Runner::call_command, "expected call REF OPERATION [ARG...]"},
@@ -448,6 +450,62 @@ void Runner::tap_command(const std::string&, Words args) {
     if (!x || !y) error("bad position");
     game().input().queue_pointer({*x, *y}, true);
     release_pointer_after_frame_ = true;
+}
+
+// One raw input event for the next frame, as a front-end queues it; a replay is made of them.
+void Runner::input_command(const std::string&, Words args) {
+    Input& in = game().input();
+    if (args[0] == "key") {
+        auto key = key_from_name(args[1]);
+        if (!key) error("unknown key " + args[1]);
+        const bool pad = args.size() == 4 && args[3] == "pad";
+        if ((args[2] != "down" && args[2] != "up") || (args.size() == 4 && !pad))
+            error("expected input key NAME down|up [pad]");
+        in.queue_key(*key, args[2] == "down", pad ? InputDevice::Pad : InputDevice::Keyboard);
+    } else if (args[0] == "axis" && args.size() == 3) {
+        static const std::pair<const char*, PadAxis> axes[] = {
+            {"Steer", PadAxis::Steer}, {"Throttle", PadAxis::Throttle}, {"Brake", PadAxis::Brake}};
+        auto v = parse_float(args[2]);
+        if (!v) error("bad axis value " + args[2]);
+        for (auto [name, axis] : axes)
+            if (args[1] == name) return in.queue_pad_axis(axis, *v);
+        error("unknown axis " + args[1]);
+    } else if (args[0] == "pointer" && args.size() == 4) {
+        auto x = parse_float(args[2]), y = parse_float(args[3]);
+        if (!x || !y) error("bad position");
+        if (args[1] == "move")
+            in.queue_pointer_move({*x, *y});
+        else if (args[1] == "down" || args[1] == "up")
+            in.queue_pointer({*x, *y}, args[1] == "down");
+        else
+            error("expected input pointer down|up|move X Y");
+    } else {
+        error(
+            "expected input key NAME down|up [pad], input axis NAME VALUE or input pointer "
+            "down|up|move X Y");
+    }
+}
+
+// A replay's run of frames in which only a pad's stick and triggers move: one frame per token
+// "steer,throttle,brake", each in the pad's steps (-32767 .. 32767 over the travel) or empty
+// for an axis left as it is, queued in that order before its frame.
+void Runner::pad_frames_command(const std::string&, Words args) {
+    static constexpr PadAxis kOrder[] = {PadAxis::Steer, PadAxis::Throttle, PadAxis::Brake};
+    for (const std::string& token : args) {
+        size_t from = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            const size_t comma = token.find(',', from);
+            if ((axis < 2) != (comma != std::string::npos)) error("bad pad frame " + token);
+            const std::string step =
+                token.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+            from = comma + 1;
+            if (step.empty()) continue;
+            auto s = parse_int32(step);
+            if (!s || *s < -32767 || *s > 32767) error("bad pad step " + step);
+            game().input().queue_pad_axis(kOrder[axis], static_cast<float>(*s) / 32767.0f);
+        }
+        frame();
+    }
 }
 
 void Runner::tap_on_command(const std::string&, Words args) {

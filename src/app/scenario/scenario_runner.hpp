@@ -74,6 +74,8 @@ class Runner {
     void click_command(const std::string& cmd, Words args);
     void slide_command(const std::string& cmd, Words args);
     void tap_command(const std::string& cmd, Words args);
+    void input_command(const std::string& cmd, Words args);
+    void pad_frames_command(const std::string& cmd, Words args);
     void tap_on_command(const std::string& cmd, Words args);
     void drag_command(const std::string& cmd, Words args);
     void call_command(const std::string& cmd, Words args);

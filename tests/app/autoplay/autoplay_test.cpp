@@ -7,14 +7,17 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include <glm/geometric.hpp>
 
 #include "app/autoplay/autopilot.hpp"
 #include "app/autoplay/autoplay.hpp"
+#include "app/autoplay/autoplay_replays.hpp"
 #include "child_process.hpp"
 #include "core/medals.hpp"
+#include "engine/number_format.hpp"
 #include "engine/object.hpp"
 #include "engine/rigidbody.hpp"
 #include "engine/runtime.hpp"
@@ -457,6 +460,40 @@ TEST(AutoplayBinary, WritesTheMedalTargetsOnlyWhenEveryLevelWasWon) {
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(curbside::MedalTable::load(file).levels().size(), 2u);
     EXPECT_FALSE(std::filesystem::exists(file + ".part"));
+}
+
+TEST(AutoplayReplays, TheDriverThroughThePadAndPointerReplaysToTheSameEndOnEveryLevel) {
+    // The driver plays as a player with a pad would - stick and triggers, taps on the buttons,
+    // the ads closed - and each level's recording, played again by `curbside scenario`, must
+    // come to the same frame's finish, time left and coins: its closing checks say so.
+    app::AutoplayOptions options;
+    options.content_dir = CURBSIDE_CONTENT_DIR;
+    const std::filesystem::path dir = testing::TempDir() + "autoplay_replays";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::map<int, std::string> scripts;
+    app::AutoplayRun run = app::run_autoplay_recorded(
+        options,
+        [&](const app::LevelReport& r, const std::string& script) { scripts[r.level] = script; });
+    ASSERT_EQ(run.levels.size(), 10u);
+    for (const app::LevelReport& r : run.levels) {
+        SCOPED_TRACE("level " + std::to_string(r.level));
+        ASSERT_TRUE(r.passed) << r.note;
+        const std::string& script = scripts[r.level];
+        char finish[80];
+        std::snprintf(finish, sizeof finish, "expect field Gameplay_Script_Handler run_seconds %s",
+                      engine::format_number(r.game_time).c_str());
+        EXPECT_NE(script.find(finish), std::string::npos) << "the checks hold the run's time";
+        EXPECT_NE(script.find("expect store XPCoins "), std::string::npos);
+        EXPECT_NE(script.find("expect active /Canvas/LevelComplete true"), std::string::npos);
+        const auto file = dir / ("level_" + std::to_string(r.level) + ".scn");
+        std::ofstream(file, std::ios::binary) << script;
+        auto [status, out] = run_binary({"scenario", file.string()});
+        EXPECT_EQ(status, 0) << file;
+        EXPECT_TRUE(out.ends_with("5 passed, 0 failed\n")) << file << "\n"
+                                                           << out.substr(out.size() - 400);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(AutoplayBinary, RefusesABadLevelRange) {
