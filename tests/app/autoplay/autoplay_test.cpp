@@ -375,9 +375,11 @@ TEST(Autoplay, TheSightedDriverHasOnlyTheArrowToGoBy) {
     std::filesystem::remove_all(content);
 }
 
-// Runs the game's binary; answers its exit status and what it printed.
+// Runs the game's binary; answers its exit status and what it printed. The output's file is
+// this process's own: the tests of this file run side by side in processes of their own.
 std::pair<int, std::string> run_binary(std::vector<std::string> args) {
-    std::string out_file = testing::TempDir() + "autoplay_out.txt";
+    std::string out_file =
+        testing::TempDir() + "autoplay_out_" + std::to_string(getpid()) + ".txt";
     args.insert(args.begin(), CURBSIDE_BINARY);
     const int code = child_process::run(args, STDOUT_FILENO, out_file);
     std::ifstream in(out_file);
