@@ -105,6 +105,9 @@ app::WindowOptions window_from_settings(const app::CommandLine& line, app::GameO
     window.antialiasing = settings.antialiasing;
     window.controls = settings.controls;
     window.rumble = settings.rumble;
+    window.frame_cap = settings.frame_cap;
+    window.camera_overhead_at_start = settings.camera_overhead_at_start;
+    window.camera_motion = settings.camera_motion;
     return window;
 }
 

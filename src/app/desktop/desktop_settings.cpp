@@ -151,6 +151,9 @@ LoadedSettings load_settings(const fs::path& file) {
     fields.whole("quality", 0, engine::kHighestQualityLevel, s.quality_level);
     fields.whole("antialiasing", 0, 8, s.antialiasing);
     fields.truth("rumble", s.rumble);
+    fields.whole("frame_cap", 0, 1000, s.frame_cap);
+    fields.truth("camera_overhead_at_start", s.camera_overhead_at_start);
+    fields.truth("camera_motion", s.camera_motion);
     if (auto controls = root.find("controls"); controls != root.end())
         s.controls = ControlBindings::from_json(*controls, name + ": controls.", loaded.problems);
     if (s.x.has_value() != s.y.has_value()) s.x = s.y = std::nullopt;  // half a position: none
@@ -165,6 +168,9 @@ std::string save_settings(const fs::path& file, const DesktopSettings& s) {
     root["quality"] = s.quality_level ? json(*s.quality_level) : json(nullptr);
     root["antialiasing"] = s.antialiasing ? json(*s.antialiasing) : json(nullptr);
     root["rumble"] = s.rumble;
+    root["frame_cap"] = s.frame_cap;
+    root["camera_overhead_at_start"] = s.camera_overhead_at_start;
+    root["camera_motion"] = s.camera_motion;
     root["controls"] = s.controls.to_json();
 
     fs::path partial = file;

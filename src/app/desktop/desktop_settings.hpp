@@ -32,6 +32,9 @@ struct DesktopSettings {
     std::optional<int> antialiasing;
     ControlBindings controls = ControlBindings::defaults();
     bool rumble = true;  // a pad shakes on collisions
+    int frame_cap = 60;  // frames a second without vertical sync; 0: none
+    bool camera_overhead_at_start = false;
+    bool camera_motion = true;  // the view sways with knocks
 
     bool operator==(const DesktopSettings&) const = default;
 };

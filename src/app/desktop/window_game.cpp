@@ -3,7 +3,9 @@
 // the runtime timed by the real clock (its render phase draws the world, the UI, then the ads
 // into the frame target at the drawing size), an optional screenshot, then the target is
 // scaled into the window and shown. Frames are paced by vertical sync (the swap interval), or
-// to 60 per second without it.
+// to the player's frame cap (60 a second unless the Options screen says otherwise) without it.
+// F1 and F2 open the Controls and Options screens over the game; they take the keys, pads and
+// clicks while open.
 
 #include "app/desktop/window_game.hpp"
 
@@ -23,6 +25,8 @@
 #include "app/desktop/frame_painter.hpp"
 #include "app/desktop/gl_session.hpp"
 #include "app/desktop/mixer_audio.hpp"
+#include "app/desktop/options_menu.hpp"
+#include "app/desktop/options_screen.hpp"
 #include "app/desktop/pad_mappings.hpp"
 #include "app/desktop/save_notice_banner.hpp"
 #include "app/desktop/screenshot_file.hpp"
@@ -98,7 +102,7 @@ WindowOptions fitted_to_displays(const WindowOptions& wanted) {
 // The window and the player's choices as they are at the end of the run, into the settings
 // file; the size and place are the windowed ones (a full-screen window keeps those it had).
 void keep_settings(SDL_Window* window, const DesktopDevice& device, const WindowOptions& options,
-                   const ControlBindings& controls,
+                   const ControlBindings& controls, const PlayerOptions& chosen,
                    const std::function<void(std::string_view)>& log) {
     if (!options.settings_file) return;
     DesktopSettings kept;
@@ -122,7 +126,10 @@ void keep_settings(SDL_Window* window, const DesktopDevice& device, const Window
     kept.quality_level = device.player_choices().quality_level;
     kept.antialiasing = device.player_choices().antialiasing;
     kept.controls = controls;
-    kept.rumble = options.rumble;
+    kept.rumble = chosen.rumble;
+    kept.frame_cap = chosen.frame_cap;
+    kept.camera_overhead_at_start = chosen.overhead_at_start;
+    kept.camera_motion = chosen.camera_motion;
     if (std::string why = save_settings(*options.settings_file, kept); !why.empty())
         log("Settings: " + why);
 }
@@ -238,9 +245,19 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
 
     InputRouter input(rt.input(), options.controls);
     input.set_log([&rt](std::string_view line) { rt.log().write(line); });
-    if (options.rumble)
-        device->set_rumble(
-            [&input](float strength, double seconds) { input.rumble(strength, seconds); });
+    // The Options screen's choices, applied as they change.
+    PlayerOptions start_choices;
+    start_choices.fullscreen = options.fullscreen;
+    start_choices.vsync = options.vsync;
+    start_choices.frame_cap = options.frame_cap;
+    start_choices.overhead_at_start = options.camera_overhead_at_start;
+    start_choices.camera_motion = options.camera_motion;
+    start_choices.rumble = options.rumble;
+    OptionsMenu options_menu(start_choices);
+    if (options.camera_overhead_at_start) painter.camera().toggle_overhead();
+    device->set_rumble([&input, &options_menu](float strength, double seconds) {
+        if (options_menu.options().rumble) input.rumble(strength, seconds);
+    });
     struct RumbleOff {  // the device outlives the input it rumbles through
         DesktopDevice& device;
         ~RumbleOff() { device.set_rumble({}); }
@@ -258,6 +275,18 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
     ScreenshotNote note(painter.canvas(), painter.text());
     ControlsMenu controls(options.controls);
     ControlsScreen controls_screen(painter.canvas(), painter.text(), controls);
+    OptionsScreen options_screen(painter.canvas(), painter.text(), options_menu);
+    auto apply_options = [&] {
+        const PlayerOptions& o = options_menu.options();
+        const bool full = SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN;
+        if (o.fullscreen != full)
+            SDL_SetWindowFullscreen(sdl.window, o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        DesktopDevice::PlayerChoices choices = device->player_choices();
+        if (choices.vsync != o.vsync) {
+            choices.vsync = o.vsync;
+            device->set_player_choices(choices);
+        }
+    };
     const std::optional<std::filesystem::path> pictures = pictures_folder(game.data_dir);
     auto take_picture = [&] {
         picture_wanted = false;
@@ -287,10 +316,13 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
         last_drawn = now;
         // The lowest quality draws no multisampling, whatever the anti-aliasing asks for.
         target.begin(drawing(), device->picture_quality() == 0 ? 0 : device->picture_samples());
-        painter.draw(rt, drawing(), render_settings(device->picture_quality()),
-                     device->shake_offset(), now, dt);
+        // Without camera motion the knocks do not sway the view.
+        const glm::vec2 sway =
+            options_menu.options().camera_motion ? device->shake_offset() : glm::vec2(0);
+        painter.draw(rt, drawing(), render_settings(device->picture_quality()), sway, now, dt);
         banner.draw(now);
         controls_screen.draw();
+        options_screen.draw();
         note.draw(now);
         painter.canvas().flush();
     });
@@ -301,10 +333,14 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
         return could_not_run(e.what());
     }
 
-    const double frame_goal = 1.0 / 60;
+    // Seconds a frame at the player's cap (none: as fast as it draws).
+    auto frame_goal = [&] {
+        const int cap = options_menu.options().frame_cap;
+        return cap > 0 ? 1.0 / std::max(cap, 15) : 0.0;
+    };
     double played = 0;  // real seconds of frames run
     double last = seconds_now();
-    double dt = frame_goal;
+    double dt = 1.0 / 60;
     bool presented_once = false;
     for (bool quit = false; !quit;) {
         const glm::ivec2 size = drawing();
@@ -317,6 +353,9 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
                 bool full = SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN;
                 SDL_SetWindowFullscreen(sdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                PlayerOptions o = options_menu.options();
+                o.fullscreen = !full;
+                options_menu.set_options(o);
                 continue;  // the player's key, not the game's
             }
             if (e.type == SDL_KEYDOWN && !e.key.repeat &&
@@ -326,10 +365,25 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
             }
             to_drawing(e, box, size);
             if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F1 &&
-                !e.key.repeat && !controls.is_open()) {
+                !e.key.repeat && !controls.is_open() && !options_menu.is_open()) {
                 input.set_bindings(input.bindings());  // nothing stays held under the screen
                 controls.open();
                 continue;
+            }
+            if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F2 &&
+                !e.key.repeat && !options_menu.is_open() && !controls.is_open()) {
+                input.set_bindings(input.bindings());
+                options_menu.open();
+                continue;
+            }
+            if (options_menu.is_open()) {  // so does the Options screen
+                if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT)
+                    options_screen.click(static_cast<float>(e.button.x),
+                                         static_cast<float>(e.button.y));
+                const bool taken = options_menu.handle(e) || e.type == SDL_MOUSEBUTTONDOWN ||
+                                   e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION;
+                if (options_menu.take_changed()) apply_options();
+                if (taken) continue;
             }
             if (controls.is_open()) {  // the Controls screen takes the keys, pads and clicks
                 if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT)
@@ -371,15 +425,16 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
 
         double now = seconds_now();
         // Paced by the swap when the player's vertical sync is on and the driver took it (the
-        // game's count is only its request), else to 60 frames a second here.
+        // game's count is only its request), else to the player's frame cap here.
         const bool swap_paced = device->player_choices().vsync && SDL_GL_GetSwapInterval() > 0;
-        if (!swap_paced && now - last < frame_goal)
-            SDL_Delay(static_cast<Uint32>((frame_goal - (now - last)) * 1000));
+        if (const double goal = frame_goal(); !swap_paced && now - last < goal)
+            SDL_Delay(static_cast<Uint32>((goal - (now - last)) * 1000));
         now = seconds_now();
         dt = std::clamp(now - last, 0.0, kLongestFrame);
         last = now;
     }
-    keep_settings(sdl.window, *device, options, input.bindings(), window_log);
+    keep_settings(sdl.window, *device, options, input.bindings(), options_menu.options(),
+                  window_log);
     return 0;
 }
 

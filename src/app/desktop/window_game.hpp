@@ -21,6 +21,9 @@ struct WindowOptions {
     std::optional<int> quality_level, antialiasing;  // the player's, from the settings
     ControlBindings controls = ControlBindings::defaults();
     bool rumble = true;  // a pad shakes on collisions
+    int frame_cap = 60;  // frames a second without vertical sync; 0: none
+    bool camera_overhead_at_start = false;
+    bool camera_motion = true;
     // The player's controller mappings (gamecontrollerdb.txt in the config folder); none: SDL's.
     std::optional<std::filesystem::path> pad_mappings;
     // Where the window's size, position and full screen, vsync and the quality are kept at
