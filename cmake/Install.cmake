@@ -32,7 +32,8 @@ else()
     install(FILES "${curbside_dist}/debian/changelog" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 endif()
 
-# The manual page, made from the program's own --help and --version and the sections of
+# The manual page, made from the program's own --help-all (every command's options) and
+# --version and the sections of
 # curbside.h2m; its date is SOURCE_DATE_EPOCH's when that is set (help2man reads it).
 find_program(HELP2MAN help2man)
 if(HELP2MAN)
@@ -44,7 +45,7 @@ if(HELP2MAN)
         set(curbside_compress_man COMMAND "${GZIP}" -9nf "${curbside_man}")
     endif()
     add_custom_command(OUTPUT "${curbside_man_installed}"
-        COMMAND "${HELP2MAN}" --no-info --section 6 --source "Curbside"
+        COMMAND "${HELP2MAN}" --no-info --section 6 --source "Curbside" --help-option=--help-all
             --name "a driving game of pick-ups and drop-offs in a city"
             --include "${curbside_dist}/linux/curbside.h2m"
             --output "${curbside_man}" "$<TARGET_FILE:curbside>"

@@ -4,7 +4,8 @@
 #   2. cmake --install of this build into a scratch prefix puts every file in its place;
 #   3. the installed program, run from another folder, finds its content next to itself, also
 #      when the whole prefix is moved, and names the places it tried when it has none;
-#   4. the desktop entry and the AppStream metainfo pass their validators;
+#   4. the desktop entry and the AppStream metainfo pass their validators; the manual page
+#      names every option of every command and has the controls, files and exit status;
 #   5. every bad option or value, and every data folder that cannot be used, is one line on
 #      stderr, nothing on stdout, and exit 2.
 # Usage: check_install.sh SOURCE_DIR BUILD_DIR SCRATCH_DIR
@@ -38,6 +39,16 @@ for f in bin/curbside share/curbside/build.json share/applications/$app_id.deskt
     share/doc/curbside/copyright share/doc/curbside/changelog.gz \
     share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256,512x512}/apps/$app_id.png; do
     [[ -s "$prefix/$f" ]] || fail "$f is not installed"
+done
+
+echo "== the manual page: every option of --help-all, the controls, the files, the exit status"
+page=$(zcat "$prefix/share/man/man6/curbside.6.gz" | sed 's/\\-/-/g')
+for option in $("$prefix/bin/curbside" --help-all | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
+    grep -q -F -- "$option" <<<"$page" || fail "the manual page does not name $option"
+done
+for heading in '.SH CONTROLS' '.SH FILES' '.SH "EXIT STATUS"' '.SH ENVIRONMENT' \
+    '.SS "Options of curbside scenario FILE:"' '.SS "Options of curbside autoplay:"'; do
+    grep -q -x -F -- "$heading" <<<"$page" || fail "the manual page has no $heading"
 done
 
 # The player's folders are the scratch home's; nothing of the machine's is read or written.

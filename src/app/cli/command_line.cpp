@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "app/autoplay/autoplay.hpp"
 #include "build_places.hpp"
@@ -95,6 +96,27 @@ const char* command_name(Command command) {
     return "play";
 }
 
+// A command's options under a heading of their own, for --help-all (and so for the manual page,
+// whose sections help2man makes of such headings): "Options of curbside scenario FILE:", then
+// its arguments and options; the help options, the same as the program's, are left out.
+std::string command_options(const CLI::App& command) {
+    std::istringstream in(command.help());
+    std::string description, usage;
+    std::getline(in, description);  // in the program's list of commands already
+    std::getline(in, usage);        // "Usage: [curbside] scenario [OPTIONS] FILE"
+    std::string name = usage.substr(std::min(usage.find(command.get_name()), usage.size()));
+    if (const size_t options = name.find(" [OPTIONS]"); options != std::string::npos)
+        name.erase(options, 10);
+    name = "curbside " + name;
+    std::string text = "Options of " + name + ":\n";
+    for (std::string line; std::getline(in, line);) {
+        const bool heading = !line.empty() && line.back() == ':' && line[0] != ' ';
+        if (line.empty() || heading || line.find("--help") != std::string::npos) continue;
+        text += line + "\n";
+    }
+    return text;
+}
+
 }  // namespace
 
 ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
@@ -168,7 +190,9 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
         return parsed;
     } catch (const CLI::CallForAllHelp&) {
         ParsedCommandLine parsed;
-        parsed.out = cli.help("", CLI::AppFormatMode::All);
+        parsed.out = cli.help();
+        for (const CLI::App* command : {scenario, synth, autoplay})
+            parsed.out += "\n" + command_options(*command);
         return parsed;
     } catch (const CLI::CallForVersion&) {
         ParsedCommandLine parsed;

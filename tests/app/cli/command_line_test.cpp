@@ -95,6 +95,28 @@ TEST(CommandLine, VersionAndHelpGoToStandardOutputWithExitZero) {
     EXPECT_FALSE(help.line);
     for (const char* word : {"--version", "--data-dir", "--fullscreen", "autoplay", "scenario"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    // --help-all (what the manual page is made of): each command's own options under a
+    // heading of its own, after the program's.
+    app::ParsedCommandLine all = parse_command_line({"--help-all"});
+    EXPECT_EQ(all.exit_code, 0);
+    EXPECT_TRUE(all.out.starts_with(help.out)) << all.out;
+    const struct {
+        const char* heading;
+        std::vector<const char*> options;
+    } commands[] = {
+        {"\nOptions of curbside scenario FILE:\n", {"FILE", "--verbose", "--content"}},
+        {"\nOptions of curbside synth-sounds:\n", {"--out", "--content"}},
+        {"\nOptions of curbside autoplay:\n", {"--levels", "--headless", "--sighted", "--content"}},
+    };
+    for (const auto& c : commands) {
+        const size_t at = all.out.find(c.heading);
+        ASSERT_NE(at, std::string::npos) << c.heading << all.out;
+        const size_t end = all.out.find("\nOptions of ", at + 1);
+        const std::string block = all.out.substr(at, end == std::string::npos ? end : end - at);
+        for (const char* option : c.options)
+            EXPECT_NE(block.find(option), std::string::npos) << c.heading << option;
+        EXPECT_EQ(block.find("--help"), std::string::npos) << "said once, for all: " << block;
+    }
 }
 
 TEST(CommandLine, GivesTheValuesOfEachCommand) {
