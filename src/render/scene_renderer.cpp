@@ -15,6 +15,7 @@
 #include "engine/shape.hpp"
 #include "render/canvas.hpp"
 #include "render/image_file.hpp"
+#include "render/zone_palette.hpp"
 
 namespace render {
 
@@ -545,7 +546,9 @@ void SceneRenderer::gather_zone(const engine::Object& o, const engine::Shape& s,
     // column's foot rises over the car and the ring fills clockwise with the parking time from
     // its far side, the seconds left over the car.
     const bool dimmed = beacon && !beacon->lit;
-    const glm::vec4 own = beacon ? rgba(beacon->color) : c;
+    if (safe_zone_colours_) c = safe_zone_colour(c);
+    glm::vec4 own = beacon ? rgba(beacon->color) : c;
+    if (safe_zone_colours_) own = safe_zone_colour(own);
     glm::vec4 glow = linear_from_srgb(own);
     if (dimmed) glow = glm::vec4(glm::mix(glm::vec3(glow), glm::vec3(0.18f), 0.55f), 1);
     const glm::vec4 linear = linear_from_srgb(c);
@@ -636,6 +639,7 @@ void SceneRenderer::gather(const engine::World& world, const View& view,
     subject_ = nullptr;
     eye_ = view.eye;
     draw_distance_ = settings.draw_distance;
+    safe_zone_colours_ = settings.safe_zone_colours;
     light_ = light_projection(view);
     // The six planes of the view, each (normal, distance) with the inside positive.
     const glm::mat4 m = glm::transpose(view.view_projection());

@@ -52,6 +52,8 @@ struct RenderSettings {
     // larger than kScaledFrom pixels on its long side (a small window keeps every pixel).
     float render_scale = 1;
     static constexpr int kScaledFrom = 1000;
+    // The zones in colours that do not rely on red and green (zone_palette.hpp).
+    bool safe_zone_colours = false;
 };
 
 // What the game says of a vehicle, for its wheels and lights.
@@ -253,6 +255,7 @@ class SceneRenderer {
     size_t texture_bytes_ = 0;
     glm::vec3 eye_{0, 0, 0};
     float draw_distance_ = 250;
+    bool safe_zone_colours_ = false;  // the last gather's settings
     int draw_calls_ = 0;
     size_t instance_count_ = 0;
 };

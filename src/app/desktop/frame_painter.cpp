@@ -5,6 +5,7 @@
 
 #include "engine/object.hpp"
 #include "engine/runtime.hpp"
+#include "engine/store.hpp"
 #include "engine/ui.hpp"
 #include "platform/hud_guide.hpp"
 #include "platform/pointer_drive.hpp"
@@ -156,11 +157,12 @@ void FramePainter::draw_backdrop(glm::ivec2 size, const render::RenderSettings& 
     backdrop_.show(size);
 }
 
-void FramePainter::draw(engine::Runtime& rt, glm::ivec2 size,
-                        const render::RenderSettings& settings, glm::vec2 shake, double now,
-                        float dt) {
+void FramePainter::draw(engine::Runtime& rt, glm::ivec2 size, const render::RenderSettings& chosen,
+                        glm::vec2 shake, double now, float dt) {
     const glm::vec2 fsize(size);
     input_device_ = rt.input().last_device();
+    render::RenderSettings settings = chosen;
+    settings.safe_zone_colours = rt.store().get_int(kSafeZoneColoursKey, 0) == 1;
     view_ = camera_.view(rt.world(), scene_, fsize, settings.draw_distance, shake, dt);
     if (!scene_.knows_solids()) {
         // The first frame: where the buildings stand, before the chase camera pulls in for them.

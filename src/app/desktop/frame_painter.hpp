@@ -7,7 +7,8 @@
 // wanted zone's icon on its light column, the seconds of parking left), the UI, then the simulated
 // ads on top, drawn into the bound framebuffer at the drawing size; the ads' overlay also takes the
 // window's clicks and keys (ads()). The quality settings pick the renderer's settings
-// (render_settings).
+// (render_settings); the stored int kSafeZoneColoursKey at 1 draws the zones in colours that do
+// not rely on red and green.
 
 #include <filesystem>
 #include <functional>
@@ -33,6 +34,10 @@ class Runtime;
 }
 
 namespace app {
+
+// The player's zone palette, in the store beside the game's other settings: 1 for the colours
+// that do not rely on red and green, else the scene's own.
+inline constexpr const char* kSafeZoneColoursKey = "Zone_Colours_Safe";
 
 // Shadow map, draw distance and render scale by the quality level (0 lowest .. 5 highest).
 render::RenderSettings render_settings(int quality_level);

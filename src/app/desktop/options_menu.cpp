@@ -22,6 +22,8 @@ std::string OptionsMenu::label(int row) {
             return "Camera motion";
         case Rumble:
             return "Pad rumble";
+        case ZoneColours:
+            return "Zone colours";
         default:
             return {};
     }
@@ -38,6 +40,8 @@ std::vector<std::string> OptionsMenu::values(int row) const {
         }
         case CameraAtStart:
             return {"Chase", "Overhead"};
+        case ZoneColours:
+            return {"Standard", "Red-green safe"};
         default:
             return {"On", "Off"};
     }
@@ -63,6 +67,8 @@ int OptionsMenu::value(int row) const {
             return options_.camera_motion ? 0 : 1;
         case Rumble:
             return options_.rumble ? 0 : 1;
+        case ZoneColours:
+            return options_.safe_zone_colours ? 1 : 0;
         default:
             return 0;
     }
@@ -89,6 +95,9 @@ void OptionsMenu::step(int by) {
             break;
         case Rumble:
             options_.rumble = v == 0;
+            break;
+        case ZoneColours:
+            options_.safe_zone_colours = v == 1;
             break;
         default:
             return;

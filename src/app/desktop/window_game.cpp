@@ -40,6 +40,7 @@
 #include "app/headless/stop_signals.hpp"
 #include "engine/png_writer.hpp"
 #include "engine/scene_def.hpp"
+#include "engine/store.hpp"
 #include "engine/ui.hpp"
 #include "render/frame_target.hpp"
 
@@ -253,6 +254,7 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
     start_choices.overhead_at_start = options.camera_overhead_at_start;
     start_choices.camera_motion = options.camera_motion;
     start_choices.rumble = options.rumble;
+    start_choices.safe_zone_colours = rt.store().get_int(kSafeZoneColoursKey, 0) == 1;
     OptionsMenu options_menu(start_choices);
     if (options.camera_overhead_at_start) painter.camera().toggle_overhead();
     device->set_rumble([&input, &options_menu](float strength, double seconds) {
@@ -281,6 +283,8 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
         const bool full = SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN;
         if (o.fullscreen != full)
             SDL_SetWindowFullscreen(sdl.window, o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (o.safe_zone_colours != (rt.store().get_int(kSafeZoneColoursKey, 0) == 1))
+            rt.store().set_int(kSafeZoneColoursKey, o.safe_zone_colours ? 1 : 0);
         DesktopDevice::PlayerChoices choices = device->player_choices();
         if (choices.vsync != o.vsync) {
             choices.vsync = o.vsync;

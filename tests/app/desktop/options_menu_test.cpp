@@ -49,11 +49,14 @@ TEST(OptionsMenu, KeysChooseARowAndStepItsValueRound) {
         {"overhead at start",
          {SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_RIGHT},
          with([](PlayerOptions& o) { o.overhead_at_start = true; })},
-        {"rumble off, up from the top row",
+        {"the safe zone colours, up from the top row",
          {SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT},
-         with([](PlayerOptions& o) { o.rumble = false; })},
-        {"camera motion off, up twice",
+         with([](PlayerOptions& o) { o.safe_zone_colours = true; })},
+        {"rumble off, up twice",
          {SDL_SCANCODE_UP, SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT},
+         with([](PlayerOptions& o) { o.rumble = false; })},
+        {"camera motion off, up three times",
+         {SDL_SCANCODE_UP, SDL_SCANCODE_UP, SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT},
          with([](PlayerOptions& o) { o.camera_motion = false; })},
     };
     for (const Case& c : cases) {
