@@ -22,6 +22,7 @@
 #include "app/desktop/controls_menu.hpp"
 #include "app/desktop/controls_screen.hpp"
 #include "app/desktop/desktop_device.hpp"
+#include "app/desktop/display_loss.hpp"
 #include "app/desktop/frame_painter.hpp"
 #include "app/desktop/gl_session.hpp"
 #include "app/desktop/mixer_audio.hpp"
@@ -194,6 +195,7 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
         }
     };
     set_window_icon(sdl.window, game.content_dir, write_log);  // no word on the terminal for it
+    watch_for_display_loss(sdl.window);
 
     if (options.pad_mappings) {
         const PadMappingsRead read = add_pad_mappings(*options.pad_mappings);
@@ -439,6 +441,14 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
     }
     keep_settings(sdl.window, *device, options, input.bindings(), options_menu.options(),
                   window_log);
+    if (display_lost()) {
+        rt.log().write(
+            "Window: the display went away (the X server's connection broke); the "
+            "game quit, its progress and settings kept");
+        std::cerr << "curbside: the display went away (the X server's connection broke); "
+                     "progress and settings are saved\n";
+        return kCouldNotRun;
+    }
     return 0;
 }
 

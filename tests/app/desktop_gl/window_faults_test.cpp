@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "app/desktop/desktop_settings.hpp"
 #include "child_process.hpp"
@@ -189,6 +193,97 @@ TEST_F(WindowFaults, ArtThatDoesNotLoadIsNamedOnTheTerminalWhenNoLogIsKept) {
     EXPECT_NE(said.find("Sound: cannot play " + (content / "audio" / "Music_Menu.wav").string()),
               std::string::npos)
         << said;
+}
+
+// Starts `args` with stderr to `err`; answers its process id, or -1.
+pid_t start(std::vector<std::string> args, const fs::path& err = {}) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.empty() ? "/dev/null" : err.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&files);
+    return pid;
+}
+
+// Waits for `pid` to end, `patience` at most (a hang guard: then it is killed); answers its
+// exit code, -1 when a signal ended it, -2 when it had to be killed.
+int wait_for(pid_t pid, std::chrono::seconds patience) {
+    const auto give_up = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (std::chrono::steady_clock::now() > give_up) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -2;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+bool wait_until(const std::function<bool()>& done, std::chrono::seconds patience) {
+    const auto give_up = std::chrono::steady_clock::now() + patience;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// The X server stopped under the running game: a quit, not Xlib's exit. One line on stderr
+// that says so, exit 1 (the game could not go on), the settings saved, the store closed (no
+// journal left) and the log's last line naming the cause.
+TEST_F(WindowFaults, TheDisplayGoingAwayIsAQuitThatKeepsProgressAndSettings) {
+    if (!window_run::on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian: xvfb)";
+    // A display number of this process's own, free: test programs run side by side.
+    int number = 6000 + getpid() % 3000;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
+    const std::string display = ":" + std::to_string(number);
+    const pid_t server =
+        start({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    ASSERT_GT(server, 0);
+    ASSERT_TRUE(wait_until([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(number)); },
+                           std::chrono::seconds(30)));
+    const fs::path data = scratch_.path() / "data";
+    const fs::path err = scratch_.path() / "stderr.txt";
+    const char* old_display = getenv("DISPLAY");
+    const std::string before = old_display ? old_display : "";
+    setenv("DISPLAY", display.c_str(), 1);
+    const pid_t game = start(window_run::game({"--data-dir", data.string(), "--width", "500",
+                                               "--height", "300", "--quit-after", "600"}),
+                             err);
+    if (before.empty())
+        unsetenv("DISPLAY");
+    else
+        setenv("DISPLAY", before.c_str(), 1);
+    ASSERT_GT(game, 0);
+    const bool drawn = wait_until(
+        [&] {
+            return text_of(data / "curbside.log").find("First frame drawn") != std::string::npos;
+        },
+        std::chrono::seconds(60));
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    const int code = wait_for(game, std::chrono::seconds(120));
+    ASSERT_TRUE(drawn) << text_of(err);
+    const std::string said = text_of(err);
+    EXPECT_EQ(code, 1) << said;
+    EXPECT_NE(said.find("curbside: the display went away"), std::string::npos) << said;
+    const app::LoadedSettings kept = app::load_settings(data / app::kSettingsFileName);
+    EXPECT_EQ(kept.settings.width, 500);
+    EXPECT_EQ(kept.settings.height, 300);
+    std::error_code ec;
+    EXPECT_TRUE(fs::exists(data / "store.sqlite", ec));
+    EXPECT_FALSE(fs::exists(data / "store.sqlite-wal", ec));
+    EXPECT_NE(text_of(data / "curbside.log").find("Window: the display went away"),
+              std::string::npos);
 }
 
 }  // namespace
