@@ -60,6 +60,9 @@ struct SdlSession {
     bool video = false, audio = false;
     SDL_Window* window = nullptr;
     ~SdlSession() {
+        // On a display that went away, SDL's X11 teardown waits for events that never come;
+        // the process ends right after, and the system takes back what is left.
+        if (display_lost()) return;
         if (window) SDL_DestroyWindow(window);
         if (video || audio) SDL_Quit();
     }
