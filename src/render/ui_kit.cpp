@@ -136,6 +136,19 @@ void UiKit::rounded(SDL_FRect r, float radius, Color c) {
     canvas_.fill_convex(rounded_outline(r, radius), c);
 }
 
+void UiKit::band(SDL_FRect r, float radius, float thickness, Color c) {
+    if (r.w <= 0 || r.h <= 0 || thickness <= 0 || c.a <= 0) return;
+    // The same corner steps inside and out: each pair of neighbours makes a convex quad.
+    const auto inner = rounded_outline(r, radius);
+    const auto outer = rounded_outline(
+        {r.x - thickness, r.y - thickness, r.w + 2 * thickness, r.h + 2 * thickness},
+        std::min(radius, std::min(r.w, r.h) / 2) + thickness);
+    for (size_t i = 0; i < inner.size(); ++i) {
+        const size_t j = (i + 1) % inner.size();
+        canvas_.fill_convex({inner[i], outer[i], outer[j], inner[j]}, c);
+    }
+}
+
 void UiKit::circle(float cx, float cy, float radius, Color c) {
     rounded({cx - radius, cy - radius, 2 * radius, 2 * radius}, radius, c);
 }

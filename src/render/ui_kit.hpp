@@ -73,6 +73,8 @@ class UiKit {
     // Shapes.
     void rounded(SDL_FRect r, float radius, engine::Color c);
     void circle(float cx, float cy, float radius, engine::Color c);
+    // A band `thickness` wide round the outside of the rounded rectangle `r` (a focus ring).
+    void band(SDL_FRect r, float radius, float thickness, engine::Color c);
     // A soft shadow under `r`: layers of translucent rounded rectangles, `depth` pixels down.
     void shadow(SDL_FRect r, float radius, float depth, float alpha);
 

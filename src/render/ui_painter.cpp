@@ -35,15 +35,9 @@ void UiPainter::fill(SDL_FRect r, Color c) {
 }
 
 // Dark outside, light inside: one of the two stands out on any colour of button.
-void UiPainter::ring(SDL_FRect r, float t) {
-    auto frame = [&](SDL_FRect f, float w, Color c) {
-        fill({f.x - w, f.y - w, f.w + 2 * w, w}, c);
-        fill({f.x - w, f.y + f.h, f.w + 2 * w, w}, c);
-        fill({f.x - w, f.y, w, f.h}, c);
-        fill({f.x + f.w, f.y, w, f.h}, c);
-    };
-    frame({r.x - t, r.y - t, r.w + 2 * t, r.h + 2 * t}, t, {0.05f, 0.05f, 0.1f, 1});
-    frame(r, t, {1, 1, 1, 1});
+void UiPainter::ring(SDL_FRect r, float t, float radius) {
+    kit_.band(r, radius, t, {1, 1, 1, 1});
+    kit_.band({r.x - t, r.y - t, r.w + 2 * t, r.h + 2 * t}, radius + t, t, {0.05f, 0.05f, 0.1f, 1});
 }
 
 // A sprite's letter icon (the parking fill's P), centred on its image.
@@ -322,7 +316,7 @@ void UiPainter::draw_object(engine::Runtime& rt, engine::Object& o, float scale,
         flights_.push_back(flight);
 
     // The keyboard focus (Tab, then Return presses it): a ring round the button and its label.
-    if (button && button == focus_) ring(r, std::max(3.0f, 5 * k));
+    if (button && button == focus_) ring(r, std::max(3.0f, 5 * k), UiKit::radius_of(r, k));
 }
 
 }  // namespace render

@@ -95,7 +95,8 @@ class UiPainter {
     // Draws the object's icon with its label; answers the label it drew (none drawn twice).
     const engine::Text* draw_icon_and_label(engine::Runtime& rt, engine::Object& o,
                                             const engine::UiLook& look, SDL_FRect r, float k);
-    void ring(SDL_FRect r, float thickness);
+    // Round the button's face, following its corners.
+    void ring(SDL_FRect r, float thickness, float radius);
 
     Canvas& canvas_;
     UiKit kit_;
