@@ -95,7 +95,15 @@ struct Bench {
     }
     void quality(int q) {
         settings = app::render_settings(q);
-        samples = q >= 5 ? 1 : 0;  // the game's top quality button asks for anti-aliasing
+        const int aa = q >= 5 ? 1 : 0;  // the game's top quality button asks for anti-aliasing
+        // Given to the 3D picture where the renderer takes it, else to the frame (as before).
+        samples = aa;
+        [&](auto& s) {
+            if constexpr (requires { s.samples; }) {
+                s.samples = aa;
+                samples = 0;
+            }
+        }(settings);
     }
     void frame() {
         now += kFrame;
@@ -107,6 +115,7 @@ struct Bench {
         rt->run_frame(kFrame);
         close_ad();  // the level's interstitials would hide the world
         frame();
+        count_redrawn();
         show();
     }
     void show() {
@@ -115,6 +124,17 @@ struct Bench {
         target.present({w, h});
         SDL_GL_SwapWindow(gl.window());
         glFinish();
+    }
+    // Frames of the last run whose 3D picture was drawn again (every frame where the renderer
+    // cannot keep it).
+    int redrawn = 0;
+    void count_redrawn() {
+        [&](auto& p) {
+            if constexpr (requires { p.backdrop_redrawn(); })
+                redrawn += p.backdrop_redrawn() ? 1 : 0;
+            else
+                ++redrawn;
+        }(*painter);
     }
     int draw_calls() { return painter->scene().draw_calls() + painter->canvas().draw_calls(); }
 };
@@ -177,8 +197,10 @@ void BM_LevelFrame(benchmark::State& state) {
     b.rt->input().queue_key(engine::Key::Up, true);
     b.rt->input().queue_key(engine::Key::Left, true);
     for (int i = 0; i < 30; ++i) b.game_frame();
+    b.redrawn = 0;
     for (auto _ : state) b.game_frame();
     state.counters["draw_calls"] = b.draw_calls();
+    state.counters["redrawn"] = benchmark::Counter(b.redrawn, benchmark::Counter::kAvgIterations);
     state.counters["level_MB"] =
         static_cast<double>(b.painter->scene().loaded_bytes()) / (1024.0 * 1024.0);
 }
@@ -198,9 +220,11 @@ void BM_PauseFrame(benchmark::State& state) {
     b.rt->input().queue_key(engine::Key::Escape, true);  // the player's pause
     b.game_frame();
     b.rt->input().queue_key(engine::Key::Escape, false);
-    for (int i = 0; i < 30; ++i) b.game_frame();
+    for (int i = 0; i < 90; ++i) b.game_frame();  // the dialog opens, fades settle
+    b.redrawn = 0;
     for (auto _ : state) b.game_frame();
     state.counters["draw_calls"] = b.draw_calls();
+    state.counters["redrawn"] = benchmark::Counter(b.redrawn, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PauseFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
@@ -212,8 +236,10 @@ void BM_MenuFrame(benchmark::State& state) {
     b.run(150);  // the welcome and the ads settle
     b.close_ad();
     for (int i = 0; i < 30; ++i) b.game_frame();
+    b.redrawn = 0;
     for (auto _ : state) b.game_frame();
     state.counters["draw_calls"] = b.draw_calls();
+    state.counters["redrawn"] = benchmark::Counter(b.redrawn, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

@@ -48,7 +48,9 @@ GLuint Canvas::make_texture(const uint8_t* rgba, int w, int h, bool smooth) {
 
 void Canvas::begin(glm::vec2 size) {
     size_ = size;
-    glDisable(GL_SCISSOR_TEST);
+    if (!dry_run_) glDisable(GL_SCISSOR_TEST);
+    digest_ = 1469598103934665603ull;
+    ++begun_;
     vertices_.clear();
     texture_ = white_;
     draw_calls_ = 0;
@@ -91,8 +93,20 @@ void Canvas::image_part(GLuint texture, SDL_FRect r, SDL_FRect t, engine::Color 
     vertices_.insert(vertices_.end(), {a, b, e, a, e, d});
 }
 
+void Canvas::add_to_digest(const void* bytes, size_t n) {
+    // FNV-1a: the same drawing gives the same digest.
+    const auto* b = static_cast<const uint8_t*>(bytes);
+    for (size_t i = 0; i < n; ++i) {
+        digest_ ^= b[i];
+        digest_ *= 1099511628211ull;
+    }
+}
+
 void Canvas::clip(const SDL_FRect* r) {
     flush();
+    const SDL_FRect none{0, 0, -1, -1};
+    add_to_digest(r ? r : &none, sizeof(SDL_FRect));
+    if (dry_run_) return;
     if (!r) {
         glDisable(GL_SCISSOR_TEST);
         return;
@@ -108,6 +122,12 @@ void Canvas::clip(const SDL_FRect* r) {
 
 void Canvas::flush() {
     if (vertices_.empty() || !error_.empty()) {
+        vertices_.clear();
+        return;
+    }
+    add_to_digest(&texture_, sizeof(texture_));
+    add_to_digest(vertices_.data(), vertices_.size() * sizeof(Vertex));
+    if (dry_run_) {
         vertices_.clear();
         return;
     }

@@ -48,11 +48,20 @@ class Canvas {
 
     int draw_calls() const { return draw_calls_; }
 
+    // In a dry run what would be drawn is only summed into digest(), nothing reaches GL: a
+    // frame whose drawing comes out the same as the last one's need not be drawn again.
+    void set_dry_run(bool dry) { dry_run_ = dry; }
+    // Of everything drawn (or dry-run) since begin(): textures, vertices, clips.
+    uint64_t digest() const { return digest_; }
+    // Frames begun on this canvas so far, by anyone (a clip screen draws on it too).
+    uint64_t begun() const { return begun_; }
+
   private:
     struct Vertex {
         float x, y, u, v, r, g, b, a;
     };
     void use_texture(GLuint texture);
+    void add_to_digest(const void* bytes, size_t n);
 
     GlProgram program_;
     std::string error_;
@@ -60,6 +69,8 @@ class Canvas {
     glm::vec2 size_{1, 1};
     std::vector<Vertex> vertices_;
     int draw_calls_ = 0;
+    bool dry_run_ = false;
+    uint64_t digest_ = 0, begun_ = 0;
 };
 
 }  // namespace render

@@ -248,34 +248,22 @@ void SceneRenderer::add(GpuMesh* mesh, GLuint base, GLuint detail, int pass, con
     ++instance_count_;
 }
 
-uint64_t SceneRenderer::list_digest() const {
-    // FNV-1a over whole numbers: the values rounded, so that a float's last bits do not count.
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](int64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            h ^= static_cast<uint64_t>(v >> (8 * i)) & 0xff;
-            h *= 1099511628211ull;
-        }
-    };
-    auto rounded = [&mix](float v, float unit) { mix(std::llround(v / unit)); };
+void SceneRenderer::list_values(DrawListValues& out) const {
+    out.batches.clear();
+    out.instances.clear();
     for (const auto& [key, b] : batches_) {
         if (b.instances.empty()) continue;
-        mix(static_cast<int64_t>(reinterpret_cast<uintptr_t>(key.mesh)));
-        mix(key.base);
-        mix(key.detail);
-        mix(key.pass);
-        mix(static_cast<int64_t>(b.instances.size()));
+        out.batches.insert(out.batches.end(),
+                           {reinterpret_cast<uintptr_t>(key.mesh), key.base, key.detail,
+                            static_cast<uint64_t>(key.pass), b.instances.size()});
         for (const Instance& i : b.instances) {
             for (int c = 0; c < 4; ++c)
-                for (int r = 0; r < 4; ++r) rounded(i.model[c][r], 1e-3f);
-            for (int c = 0; c < 4; ++c) {
-                rounded(i.color[c], 1.0f / 1024);
-                rounded(i.emissive[c], 1.0f / 1024);
-            }
-            rounded(i.fade, 1.0f / 1024);
+                for (int r = 0; r < 4; ++r) out.instances.push_back(i.model[c][r]);
+            for (int c = 0; c < 4; ++c) out.instances.push_back(i.color[c]);
+            for (int c = 0; c < 4; ++c) out.instances.push_back(i.emissive[c]);
+            out.instances.push_back(i.fade);
         }
     }
-    return h;
 }
 
 bool SceneRenderer::visible(glm::vec3 lo, glm::vec3 hi, bool& in_sun, bool any_distance) {

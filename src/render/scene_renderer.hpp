@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/world.hpp"
+#include "render/backdrop_reuse.hpp"
 #include "render/camera_pull_in.hpp"
 #include "render/gl_program.hpp"
 #include "render/gpu_mesh.hpp"
@@ -54,6 +55,8 @@ struct RenderSettings {
     static constexpr int kScaledFrom = 1000;
     // The zones in colours that do not rely on red and green (zone_palette.hpp).
     bool safe_zone_colours = false;
+    // Multisampling of the 3D picture (0: none); the UI over it needs none of its own.
+    int samples = 0;
 };
 
 // What the game says of a vehicle, for its wheels and lights.
@@ -113,10 +116,9 @@ class SceneRenderer {
         return n;
     }
     size_t instances() const { return instance_count_; }
-    // A digest of the last gathered draw list (every batch's mesh, textures and pass and each
-    // instance's matrix to a thousandth (a millimetre of a metre-sized part), colour and glow to a 1/1024 and fade): equal for two
-    // frames whose 3D pictures are the same under the same view.
-    uint64_t list_digest() const;
+    // The last gathered draw list as values, for telling whether a frame's 3D picture
+    // changed (backdrop_reuse.hpp); `out` is reused.
+    void list_values(DrawListValues& out) const;
     const std::vector<ZoneBadge>& badges() const { return badges_; }
     size_t loaded_bytes() const;  // models and textures on the GPU
 

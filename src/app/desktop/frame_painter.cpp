@@ -125,40 +125,42 @@ void FramePainter::draw_zone_badges(glm::vec2 size, float top_row) {
     }
 }
 
-void FramePainter::draw_backdrop(glm::ivec2 size, const render::RenderSettings& settings,
+bool FramePainter::backdrop_kept(glm::ivec2 size, const render::RenderSettings& settings,
                                  float dt) {
-    // Drawn into the bound framebuffer (the frame's), at its samples.
-    GLint target = 0, samples = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    // At the frame's samples or the settings' if more.
+    GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
+    samples = std::max(samples, settings.samples);
     glm::ivec2 scaled = size;
     if (std::max(size.x, size.y) > render::RenderSettings::kScaledFrom && settings.render_scale < 1)
         scaled = glm::max(glm::ivec2(glm::vec2(size) * settings.render_scale), glm::ivec2(1));
-    render::BackdropStamp now;
-    now.digest = scene_.list_digest();
-    now.view = view_;
-    now.size = scaled;
-    now.samples = samples;
-    now.shadow_size = settings.shadow_size;
-    now.draw_distance = settings.draw_distance;
-    now.valid = true;
+    scene_.list_values(next_.list);
+    next_.view = view_;
+    next_.size = scaled;
+    next_.samples = samples;
+    next_.shadow_size = settings.shadow_size;
+    next_.draw_distance = settings.draw_distance;
+    next_.valid = true;
     backdrop_age_ += std::max(dt, 0.0f);
     // A stage camera (the menu's flyby) moves slowly: its picture may lag a tenth of a second.
     const bool drift = camera_.followed() == nullptr;
-    backdrop_redrawn_ =
-        render::choose_backdrop(kept_, now, backdrop_age_, drift) == render::BackdropChoice::Redraw;
-    if (backdrop_redrawn_) {
-        backdrop_.begin(scaled, samples);
-        scene_.submit(view_, scaled, settings);
-        backdrop_.end(static_cast<GLuint>(target));
-        kept_ = now;
-        backdrop_age_ = 0;
-    }
-    backdrop_.show(size);
+    return render::choose_backdrop(kept_, next_, backdrop_age_, drift) ==
+           render::BackdropChoice::Keep;
+}
+
+void FramePainter::draw_backdrop(const render::RenderSettings& settings) {
+    GLint target = 0;  // the frame's framebuffer, bound again after
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    backdrop_.begin(next_.size, next_.samples);
+    scene_.submit(view_, next_.size, settings);
+    backdrop_.end(static_cast<GLuint>(target));
+    std::swap(kept_, next_);  // next_'s buffers are reused
+    backdrop_age_ = 0;
 }
 
 void FramePainter::draw(engine::Runtime& rt, glm::ivec2 size, const render::RenderSettings& chosen,
-                        glm::vec2 shake, double now, float dt) {
+                        glm::vec2 shake, double now, float dt,
+                        const std::function<void()>& overlay) {
     const glm::vec2 fsize(size);
     input_device_ = rt.input().last_device();
     render::RenderSettings settings = chosen;
@@ -172,12 +174,35 @@ void FramePainter::draw(engine::Runtime& rt, glm::ivec2 size, const render::Rend
     }
     scene_.keep_in_sight(camera_.followed());
     scene_.gather(rt.world(), view_, settings, dt);
-    draw_backdrop(size, settings, dt);
-    canvas_.begin(fsize);
-    draw_zone_badges(fsize, hud_top_row(rt.ui(), fsize.y));
-    ui_.draw(rt);
-    ads_.draw(now);
-    canvas_.flush();
+    const bool keep_3d = backdrop_kept(size, settings, dt);
+    auto draw_2d = [&] {
+        canvas_.begin(fsize);
+        draw_zone_badges(fsize, hud_top_row(rt.ui(), fsize.y));
+        ui_.draw(rt);
+        ads_.draw(now);
+        if (overlay) overlay();
+        canvas_.flush();
+    };
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    // The bound framebuffer still holds the last frame when it is the same one at the same
+    // size and nothing else drew on the canvas since (a clip screen shares it).
+    if (keep_3d && shown_.valid && shown_.framebuffer == target && shown_.size == size &&
+        shown_.canvas_frames == canvas_.begun()) {
+        canvas_.set_dry_run(true);
+        draw_2d();
+        canvas_.set_dry_run(false);
+        shown_.canvas_frames = canvas_.begun();
+        if (canvas_.digest() == shown_.ui_digest) {
+            drawn_ = Drawn::Nothing;  // the same picture: left as it is
+            return;
+        }
+    }
+    drawn_ = keep_3d ? Drawn::Ui : Drawn::All;
+    if (!keep_3d) draw_backdrop(settings);
+    backdrop_.show(size);
+    draw_2d();
+    shown_ = {true, target, size, canvas_.digest(), canvas_.begun()};
 }
 
 }  // namespace app

@@ -51,9 +51,12 @@ class FramePainter {
     std::string error() const;
 
     // `shake`: pixels of the device's vibration; `now`: real seconds, for the ads; `dt`: real
-    // seconds since the last frame, for the wheels.
+    // seconds since the last frame, for the wheels; `overlay`: more 2D drawing on the canvas
+    // over everything (the window's save notice). A frame whose picture would come out the
+    // same as the one the bound framebuffer holds leaves it as it is; one whose 3D picture is
+    // the same draws only the 2D over the kept one.
     void draw(engine::Runtime& rt, glm::ivec2 size, const render::RenderSettings& settings,
-              glm::vec2 shake, double now, float dt);
+              glm::vec2 shake, double now, float dt, const std::function<void()>& overlay = {});
 
     AdOverlay& ads() { return ads_; }
     WorldCamera& camera() { return camera_; }
@@ -64,23 +67,37 @@ class FramePainter {
     const render::View& last_view() const { return view_; }
     // The texts of the zone badges the last frame drew inside the picture, in drawing order.
     const std::vector<std::string>& badges_drawn() const { return badges_drawn_; }
-    // Whether the last frame drew its 3D picture again, or showed the one kept before it
-    // (nothing of it changed; backdrop_reuse.hpp).
-    bool backdrop_redrawn() const { return backdrop_redrawn_; }
+    // What the last frame drew: everything, only the 2D over the kept 3D picture (nothing of
+    // it changed; backdrop_reuse.hpp), or nothing (the picture as it was).
+    enum class Drawn { All, Ui, Nothing };
+    Drawn drawn() const { return drawn_; }
+    bool backdrop_redrawn() const { return drawn_ == Drawn::All; }
 
   private:
     // `top_row`: pixels from the top that the HUD's top row takes, kept clear of badges.
     void draw_zone_badges(glm::vec2 size, float top_row);
-    // The 3D pass into the backdrop when it changed, then the backdrop over the frame.
-    void draw_backdrop(glm::ivec2 size, const render::RenderSettings& settings, float dt);
+    // Whether the kept 3D picture stands for this frame's (the stamp of which it keeps).
+    bool backdrop_kept(glm::ivec2 size, const render::RenderSettings& settings, float dt);
+    // The 3D pass into the backdrop.
+    void draw_backdrop(const render::RenderSettings& settings);
 
     render::Canvas canvas_;
     render::TextAtlas text_;
     render::SceneRenderer scene_;
     render::Backdrop backdrop_;
     render::BackdropStamp kept_;  // of the picture the backdrop holds
+    render::BackdropStamp next_;  // of this frame's
     float backdrop_age_ = 0;      // real seconds since it was drawn
-    bool backdrop_redrawn_ = false;
+    // The last picture drawn whole: into which framebuffer, its size, its 2D's digest, and
+    // the canvas's frame count after it.
+    struct Shown {
+        bool valid = false;
+        GLint framebuffer = 0;
+        glm::ivec2 size{0, 0};
+        uint64_t ui_digest = 0, canvas_frames = 0;
+    };
+    Shown shown_;
+    Drawn drawn_ = Drawn::All;
     render::UiPainter ui_;
     HudPainter hud_;
     AdOverlay ads_;

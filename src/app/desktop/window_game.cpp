@@ -323,17 +323,20 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
         const double now = seconds_now();
         const float dt = static_cast<float>(std::clamp(now - last_drawn, 0.0, kLongestFrame));
         last_drawn = now;
-        // The lowest quality draws no multisampling, whatever the anti-aliasing asks for.
-        target.begin(drawing(), device->picture_quality() == 0 ? 0 : device->picture_samples());
+        // The multisampling is the 3D picture's, the frame under the UI single-sampled; the
+        // lowest quality draws none, whatever the anti-aliasing asks for.
+        target.begin(drawing(), 0);
+        render::RenderSettings settings = render_settings(device->picture_quality());
+        settings.samples = device->picture_quality() == 0 ? 0 : device->picture_samples();
         // Without camera motion the knocks do not sway the view.
         const glm::vec2 sway =
             options_menu.options().camera_motion ? device->shake_offset() : glm::vec2(0);
-        painter.draw(rt, drawing(), render_settings(device->picture_quality()), sway, now, dt);
-        banner.draw(now);
-        controls_screen.draw();
-        options_screen.draw();
-        note.draw(now);
-        painter.canvas().flush();
+        painter.draw(rt, drawing(), settings, sway, now, dt, [&] {
+            banner.draw(now);
+            controls_screen.draw();
+            options_screen.draw();
+            note.draw(now);
+        });
     });
 
     try {
