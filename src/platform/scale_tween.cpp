@@ -6,6 +6,7 @@
 #include "engine/object.hpp"
 #include "engine/reflection.hpp"
 #include "engine/runtime.hpp"
+#include "engine/store.hpp"
 #include "engine/transform.hpp"
 
 namespace engine {
@@ -38,6 +39,10 @@ void ScaleTween::stop(bool rewind) {
 
 void ScaleTween::update() {
     if (!playing) return;
+    if (store().get_int(kReducedMotionKey, 0) == 1) {
+        transform().set_local_scale(from);
+        return;
+    }
     const GameClock& clock = game_clock();
     elapsed += static_cast<float>(unscaled ? clock.unscaled_delta_time() : clock.delta_time());
     transform().set_local_scale(scale_at(elapsed));

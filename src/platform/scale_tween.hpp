@@ -3,7 +3,8 @@
 // Needs: frames; the object's local scale is the tween's to write while it plays.
 // Gives: ScaleTween, a component that moves the local scale from `from` to `to` in `period`
 // seconds, back to `from` in the next `period`, and so on until stopped (yoyo, endless); in
-// scaled game time unless `unscaled`, so a paused game pauses the pulse.
+// scaled game time unless `unscaled`, so a paused game pauses the pulse. While the player asks
+// for reduced motion (the stored int kReducedMotionKey at 1) it rests at `from`.
 // How: the elapsed time folds into a triangle wave of phase 0..1..0 with a smooth in-out ease;
 // the scale is the blend of the two ends at that phase, written once per frame.
 
@@ -14,6 +15,10 @@
 namespace engine {
 
 class Object;
+
+// The player's reduced motion, in the store beside the game's other settings: 1 for no pulsing
+// (and, in the window, no camera sway).
+inline constexpr const char* kReducedMotionKey = "Reduced_Motion";
 
 class ScaleTween : public Component {
   public:

@@ -8,6 +8,7 @@
 
 #include "engine/object.hpp"
 #include "engine/runtime.hpp"
+#include "engine/store.hpp"
 #include "engine/transform.hpp"
 
 namespace engine {
@@ -46,6 +47,21 @@ TEST_F(TweenRun, PulsesInScaledTimeUnlessToldOtherwise) {
     tween.unscaled = true;
     rt->run_frame(0.5);
     EXPECT_NEAR(button->transform().local_scale().x, 1.05f, 1e-4f);
+}
+
+TEST_F(TweenRun, WithReducedMotionThePulseRestsAtItsStart) {
+    ScaleTween& tween = ScaleTween::pulse(*button, glm::vec3(1.1f), 1);
+    rt->run_frame(0.5);
+    ASSERT_GT(button->transform().local_scale().x, 1.01f);
+    rt->store().set_int(kReducedMotionKey, 1);
+    for (int i = 0; i < 3; ++i) {
+        rt->run_frame(0.25);
+        EXPECT_EQ(button->transform().local_scale(), glm::vec3(1)) << "frame " << i;
+    }
+    EXPECT_TRUE(tween.playing) << "it pulses again when the player allows motion";
+    rt->store().set_int(kReducedMotionKey, 0);
+    rt->run_frame(0.25);
+    EXPECT_GT(button->transform().local_scale().x, 1.01f);
 }
 
 TEST_F(TweenRun, ARestartKeepsItsStartSoThePulseDoesNotDrift) {

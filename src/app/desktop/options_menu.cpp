@@ -24,6 +24,8 @@ std::string OptionsMenu::label(int row) {
             return "Pad rumble";
         case ZoneColours:
             return "Zone colours";
+        case ReducedMotion:
+            return "Reduced motion";
         default:
             return {};
     }
@@ -69,6 +71,8 @@ int OptionsMenu::value(int row) const {
             return options_.rumble ? 0 : 1;
         case ZoneColours:
             return options_.safe_zone_colours ? 1 : 0;
+        case ReducedMotion:
+            return options_.reduced_motion ? 0 : 1;
         default:
             return 0;
     }
@@ -98,6 +102,9 @@ void OptionsMenu::step(int by) {
             break;
         case ZoneColours:
             options_.safe_zone_colours = v == 1;
+            break;
+        case ReducedMotion:
+            options_.reduced_motion = v == 0;
             break;
         default:
             return;

@@ -23,13 +23,23 @@ struct PlayerOptions {
     bool camera_motion = true;       // the view sways with knocks (off: reduced motion)
     bool rumble = true;              // the pads shake on collisions
     bool safe_zone_colours = false;  // zones not told apart by red and green
+    bool reduced_motion = false;     // no pulsing buttons, no camera sway
     bool operator==(const PlayerOptions&) const = default;
 };
 
 class OptionsMenu {
   public:
-    enum Row { Window, VerticalSync, FrameCap, CameraAtStart, CameraMotion, Rumble, ZoneColours };
-    static constexpr int kRows = ZoneColours + 1;
+    enum Row {
+        Window,
+        VerticalSync,
+        FrameCap,
+        CameraAtStart,
+        CameraMotion,
+        Rumble,
+        ZoneColours,
+        ReducedMotion
+    };
+    static constexpr int kRows = ReducedMotion + 1;
     // The frame caps offered, 0 last: none.
     static constexpr std::array<int, 5> kFrameCaps = {30, 60, 120, 144, 0};
 

@@ -43,6 +43,7 @@
 #include "engine/scene_def.hpp"
 #include "engine/store.hpp"
 #include "engine/ui.hpp"
+#include "platform/scale_tween.hpp"
 #include "render/frame_target.hpp"
 
 namespace app {
@@ -260,6 +261,7 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
     start_choices.camera_motion = options.camera_motion;
     start_choices.rumble = options.rumble;
     start_choices.safe_zone_colours = rt.store().get_int(kSafeZoneColoursKey, 0) == 1;
+    start_choices.reduced_motion = rt.store().get_int(engine::kReducedMotionKey, 0) == 1;
     OptionsMenu options_menu(start_choices);
     if (options.camera_overhead_at_start) painter.camera().toggle_overhead();
     device->set_rumble([&input, &options_menu](float strength, double seconds) {
@@ -290,6 +292,8 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
             SDL_SetWindowFullscreen(sdl.window, o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         if (o.safe_zone_colours != (rt.store().get_int(kSafeZoneColoursKey, 0) == 1))
             rt.store().set_int(kSafeZoneColoursKey, o.safe_zone_colours ? 1 : 0);
+        if (o.reduced_motion != (rt.store().get_int(engine::kReducedMotionKey, 0) == 1))
+            rt.store().set_int(engine::kReducedMotionKey, o.reduced_motion ? 1 : 0);
         DesktopDevice::PlayerChoices choices = device->player_choices();
         if (choices.vsync != o.vsync) {
             choices.vsync = o.vsync;
@@ -329,8 +333,9 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
         render::RenderSettings settings = render_settings(device->picture_quality());
         settings.samples = device->picture_quality() == 0 ? 0 : device->picture_samples();
         // Without camera motion the knocks do not sway the view.
+        const PlayerOptions& chosen = options_menu.options();
         const glm::vec2 sway =
-            options_menu.options().camera_motion ? device->shake_offset() : glm::vec2(0);
+            chosen.camera_motion && !chosen.reduced_motion ? device->shake_offset() : glm::vec2(0);
         painter.draw(rt, drawing(), settings, sway, now, dt, [&] {
             banner.draw(now);
             controls_screen.draw();

@@ -41,8 +41,8 @@ TEST(OptionsScreen, ChoicesAreKeptAcrossStartsAndShownFilled) {
               0);
     const png_test::Picture p = png_test::read(shot);
     ASSERT_EQ(p.width, 640);
-    // At 640 x 360 the rows are 30 pixels from y = 89; the values take x from 203 to 611,
-    // shared out. A spot inside each cell, clear of its text, is the value's fill: the deep
+    // At 640 x 360 the rows are 26.3 pixels apart from y = 81.4, each 22 high; the values take
+    // x from 203 to 611, shared out. A spot inside each cell, clear of its text, is the value's fill: the deep
     // blue where it is in force (the chosen row, the first, in orange), the pale cell where not.
     struct Spot {
         const char* what;
@@ -51,11 +51,11 @@ TEST(OptionsScreen, ChoicesAreKeptAcrossStartsAndShownFilled) {
     };
     const Pixel blue{0x2B, 0x4C, 0x7E, 255}, pale{0xE9, 0xE1, 0xD2, 255},
         orange{0xFF, 0x9F, 0x1C, 255};
-    for (const Spot& s : {Spot{"Windowed, the chosen row", 208, 93, orange},
-                          Spot{"30 a second", 208, 153, blue}, Spot{"60", 290, 153, pale},
-                          Spot{"Chase", 208, 183, pale}, Spot{"Overhead", 412, 183, blue},
-                          Spot{"motion On", 208, 213, pale}, Spot{"motion Off", 412, 213, blue},
-                          Spot{"rumble On", 208, 243, blue}}) {
+    for (const Spot& s : {Spot{"Windowed, the chosen row", 208, 89, orange},
+                          Spot{"30 a second", 208, 142, blue}, Spot{"60", 290, 142, pale},
+                          Spot{"Chase", 208, 168, pale}, Spot{"Overhead", 412, 168, blue},
+                          Spot{"motion On", 208, 194, pale}, Spot{"motion Off", 412, 194, blue},
+                          Spot{"rumble On", 208, 220, blue}}) {
         const Pixel q = p.at(s.x, s.y);
         EXPECT_NEAR(q.r, s.colour.r, 3) << s.what;
         EXPECT_NEAR(q.g, s.colour.g, 3) << s.what;
