@@ -11,7 +11,7 @@
 
 #include "app/autoplay/autoplay.hpp"
 #include "app/autoplay/autoplay_replays.hpp"
-#include "app/scenario/replay_recorder.hpp"
+#include "app/headless/replay_recorder.hpp"
 
 namespace {
 
@@ -29,7 +29,7 @@ double level_frame_seconds() {
 
 void BM_RecordFrame(benchmark::State& state) {
     const double frame = level_frame_seconds();
-    scenario::ReplayRecorder recorder({"launch Menu"});
+    app::ReplayRecorder recorder({"launch Menu"});
     std::vector<engine::Input::Event> events(3);
     const engine::PadAxis axes[] = {engine::PadAxis::Steer, engine::PadAxis::Throttle,
                                     engine::PadAxis::Brake};
@@ -49,7 +49,7 @@ void BM_RecordFrame(benchmark::State& state) {
         ++n;
         if (recorder.size() > (64u << 20)) {  // keeps the memory bounded on long runs
             state.PauseTiming();
-            recorder = scenario::ReplayRecorder({"launch Menu"});
+            recorder = app::ReplayRecorder({"launch Menu"});
             state.ResumeTiming();
         }
     }

@@ -146,7 +146,9 @@ int main(int argc, char** argv) {
         window.quality_level = line.quality;  // the player's choice, over the game's rule
         try {
             app::AutoplayRun run;
-            if (line.record_dir) {
+            if (line.record_dir && !line.headless) {
+                run = app::run_autoplay_window(options, window, *line.record_dir);
+            } else if (line.record_dir) {
                 std::error_code error;
                 std::filesystem::create_directories(*line.record_dir, error);
                 run = app::run_autoplay_recorded(
@@ -233,5 +235,9 @@ int main(int argc, char** argv) {
         window.settings_file.reset();  // opens as the player left it, keeps nothing
     window.screenshot = line.screenshot;
     window.screenshot_after = line.screenshot_after;
+    // Each level played is kept as a replay in the data folder (the ten newest), and where
+    // --record says; a screenshot run keeps none.
+    if (game.data_dir && !line.screenshot) game.replays_dir = *game.data_dir / "replays";
+    game.record_file = line.record_file;
     return app::run_window(game, window);
 }

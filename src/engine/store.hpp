@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -44,6 +45,9 @@ class Store {
     virtual void delete_key(std::string_view key) = 0;
     virtual void clear() = 0;  // every key; used by test set-up only, the game never calls it
     virtual std::optional<StoredValue> get(std::string_view key) = 0;  // value in its own type
+    // Every stored key, in no particular order (a replay writes down the progress it starts
+    // from).
+    virtual std::vector<std::string> keys() = 0;
     // Runs fn; every write it makes is committed together or not at all (a purchase: coins
     // spent and ownership stored). Nested calls join the outer transaction. When fn throws,
     // the writes of that call (nested ones included) are undone and the exception propagates;

@@ -44,6 +44,12 @@ class MemoryStore final : public Store {
 
     void clear() override { values_.clear(); }
 
+    std::vector<std::string> keys() override {
+        std::vector<std::string> all;
+        for (const auto& [key, value] : values_) all.push_back(key);
+        return all;
+    }
+
     std::optional<StoredValue> get(std::string_view key) override {
         auto it = values_.find(key);
         if (it == values_.end()) return std::nullopt;

@@ -20,6 +20,7 @@
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <set>
 
 #include <bit>
 #include <cassert>
@@ -262,6 +263,25 @@ class SqliteStore final : public Store {
             throw;
         }
         end_level(outer, true);
+    }
+
+    std::vector<std::string> keys() override {
+        std::set<std::string> all;
+        if (!pending_.cleared()) {
+            StmtUse use(select_all_);
+            while (sqlite3_step(use.get()) == SQLITE_ROW) {
+                const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(use.get(), 0));
+                if (k) all.emplace(k, sqlite3_column_bytes(use.get(), 0));
+            }
+        }
+        // Writes still waiting for another program's lock are the run's values too.
+        for (const auto& [key, value] : pending_.values()) {
+            if (value)
+                all.insert(key);
+            else
+                all.erase(key);
+        }
+        return {all.begin(), all.end()};
     }
 
     void copy_into(Store& to) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -127,6 +129,21 @@ TEST_P(StoreBehaviour, DeleteRemovesOnlyThatKey) {
     EXPECT_FALSE(store_->has_key("DAILY_BONUS_LAST_TIME_"));
     EXPECT_EQ(store_->get_string("DAILY_BONUS_LAST_TIME_", "gone"), "gone");
     EXPECT_EQ(store_->get_int("XPCoins", 0), 9);
+}
+
+TEST_P(StoreBehaviour, KeysListsWhatIsStoredNowOfEveryType) {
+    EXPECT_TRUE(store_->keys().empty());
+    store_->set_int("XPCoins", 9);
+    store_->set_float("BestTime_1", 19.45f);
+    store_->set_string("Coming_From_GP", "Yes");
+    store_->set_int("gone", 1);
+    store_->delete_key("gone");
+    store_->set_int("XPCoins", 10);  // written twice, listed once
+    std::vector<std::string> keys = store_->keys();
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"BestTime_1", "Coming_From_GP", "XPCoins"}));
+    store_->clear();
+    EXPECT_TRUE(store_->keys().empty());
 }
 
 TEST_P(StoreBehaviour, ClearRemovesEveryKey) {

@@ -89,8 +89,10 @@ AutoplayRun run_autoplay(const AutoplayOptions& options) {
     return run;
 }
 
-AutoplayRun run_autoplay_window(const AutoplayOptions& options, const WindowOptions& window) {
+AutoplayRun run_autoplay_window(const AutoplayOptions& options, const WindowOptions& window,
+                                std::optional<std::filesystem::path> replays_dir) {
     AutoPlayer player = make_player(options);
+    if (replays_dir) player.through_input = true;
     GameOptions game;
     game.content_dir = options.content_dir;
     // Neither the player's progress nor the player's log: the store is a fresh one, and
@@ -98,6 +100,7 @@ AutoplayRun run_autoplay_window(const AutoplayOptions& options, const WindowOpti
     game.seed = options.seed;
     game.skip_splash = true;
     game.store = fresh_store(options);
+    game.replays_dir = replays_dir;
     double played = 0, done_at = -1;
     game.after_frame = [&](engine::Runtime& rt) {
         player.step(rt);

@@ -46,7 +46,10 @@ AutoplayRun run_autoplay(const AutoplayOptions& options);
 // The same driver in a window, drawn live at normal speed: a demo. The window stays up for a
 // few seconds after the last result. Throws AutoplayError as run_autoplay does, and when the
 // window cannot be made.
-AutoplayRun run_autoplay_window(const AutoplayOptions& options, const WindowOptions& window);
+// With `replays_dir`, the driver plays through the pad and the pointer and the window records
+// each level's replay into that folder (WindowRecording).
+AutoplayRun run_autoplay_window(const AutoplayOptions& options, const WindowOptions& window,
+                                std::optional<std::filesystem::path> replays_dir = {});
 
 // The table of levels - result, seconds played, time left on the countdown, collisions, seconds
 // stuck - and the closing line "N passed, N failed". A chosen level that was never reached (an

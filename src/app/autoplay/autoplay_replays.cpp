@@ -12,7 +12,7 @@
 #include <cstdio>
 
 #include "ads/banner_insets.hpp"
-#include "app/scenario/replay_recorder.hpp"
+#include "app/headless/replay_recorder.hpp"
 #include "app/scenario/scenario_ads.hpp"
 #include "app/scenario/scenario_refs.hpp"
 #include "core/game_scenes.hpp"
@@ -74,7 +74,7 @@ AutoplayRun run_autoplay_recorded(const AutoplayOptions& options, const LevelRep
         opening.push_back("store set-int unlockLevel " + std::to_string(options.first_level));
     }
     opening.push_back(std::string("launch ") + curbside::GameScenes::kMenuName);
-    scenario::ReplayRecorder recorder(opening);
+    app::ReplayRecorder recorder(opening);
     player.on_command = [&recorder](const std::string& line) { recorder.command(line); };
 
     auto device =

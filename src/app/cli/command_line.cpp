@@ -72,6 +72,7 @@ const std::map<std::string, std::set<Command>>& option_commands() {
         {"--quit-after", {Command::Play}},
         {"--screenshot", {Command::Play}},
         {"--after", {Command::Play}},
+        {"--record", {Command::Play}},
         {"--verbose", {Command::Play}},
         {"--quiet", {Command::Play}},
     };
@@ -79,8 +80,8 @@ const std::map<std::string, std::set<Command>>& option_commands() {
 }
 
 // Options that need a window.
-const std::set<std::string> kWindowOptions = {"--fullscreen", "--windowed",   "--width",
-                                              "--height",     "--screenshot", "--after"};
+const std::set<std::string> kWindowOptions = {"--fullscreen", "--windowed", "--width", "--height",
+                                              "--screenshot", "--after",    "--record"};
 
 const char* command_name(Command command) {
     switch (command) {
@@ -144,6 +145,9 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     cli.add_option("--quit-after", quit_after, "quit after this many seconds")
         ->check(seconds(0, true));
     auto* shot = cli.add_option("--screenshot", screenshot, "save a PNG of the window, then quit");
+    std::string record_file;
+    cli.add_option("--record", record_file,
+                   "write each level played as a replay script to FILE.scn (the last one stays)");
     cli.add_option("--after", line.screenshot_after, "seconds of play before the screenshot")
         ->needs(shot)
         ->check(seconds(0, false));
@@ -227,6 +231,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     if (windowed) line.fullscreen = false;
     if (quit_after > 0) line.quit_after = quit_after;
     if (!screenshot.empty()) line.screenshot = screenshot;
+    if (!record_file.empty()) line.record_file = record_file;
     if (cli.get_option("--screenshot")->count() > 0 && screenshot.empty())
         return usage_error("--screenshot: the file's name is empty");
     line.script = script;
@@ -247,7 +252,6 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
         if (autoplay->get_option("--record")->count() > 0) {
             if (record_dir.empty()) return usage_error("--record: the folder's name is empty");
             line.record_dir = record_dir;
-            line.headless = true;
         }
         auto range = parse_level_range(level_range);
         if (!range)

@@ -29,7 +29,8 @@ struct CommandLine {
     std::optional<double> quit_after;    // seconds
     bool quiet = false, chatty = false;  // --quiet, --verbose of the game's log
     std::optional<std::filesystem::path> screenshot;
-    double screenshot_after = 1;  // seconds of play
+    std::optional<std::filesystem::path> record_file;  // --record FILE.scn: each level's replay
+    double screenshot_after = 1;                       // seconds of play
     // scenario
     std::filesystem::path script;
     bool verbose = false;

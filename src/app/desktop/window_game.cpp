@@ -18,6 +18,7 @@
 #include <iostream>
 #include <memory>
 
+#include "ads/ads_service.hpp"
 #include "ads/banner_insets.hpp"
 #include "app/desktop/controls_menu.hpp"
 #include "app/desktop/controls_screen.hpp"
@@ -36,6 +37,7 @@
 #include "app/desktop/window_clip_screen.hpp"
 #include "app/desktop/window_fit.hpp"
 #include "app/desktop/window_icon.hpp"
+#include "app/desktop/window_recording.hpp"
 #include "app/headless/exit_codes.hpp"
 #include "app/headless/player_files.hpp"
 #include "app/headless/stop_signals.hpp"
@@ -344,6 +346,16 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
         });
     });
 
+    std::optional<WindowRecording> recording;
+    if (game.record_file || game.replays_dir)
+        recording.emplace(rt, WindowRecording::Where{game.record_file, game.replays_dir},
+                          game.skip_splash ? 1 : 0, drawing().x, drawing().y,
+                          [&rt](std::string_view line) { rt.log().write(line); });
+    bool ad_was_up = false;
+    auto ad_on_screen = [] {
+        curbside::AdsService* service = curbside::AdsService::find();
+        return service && service->sdk().fullscreen_on_screen().has_value();
+    };
     try {
         rt.launch(game.skip_splash ? 1 : 0);
     } catch (const engine::LoadError& e) {
@@ -417,7 +429,14 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
         if (stop_requested()) quit = true;  // SIGINT, SIGTERM, the display gone: as a quit
         if (quit) break;
 
+        // A full-screen ad up after the last frame and gone now was closed by the user (its
+        // close box, or the driver): the replay closes it before the same frame.
+        if (recording && ad_was_up && !ad_on_screen()) recording->command("ad close");
         rt.run_frame(dt);
+        if (recording) {
+            recording->after_frame(rt, dt);
+            ad_was_up = ad_on_screen();
+        }
         if (game.after_frame && !game.after_frame(rt)) break;
         played += dt;
         if (picture_wanted) take_picture();

@@ -39,6 +39,9 @@ struct GameOptions {
     // run after every frame (the autoplay driver) that answers false to end the game.
     std::shared_ptr<engine::Store> store;
     std::function<bool(engine::Runtime&)> after_frame;
+    // Window only: where each level's replay goes (WindowRecording): the file --record names,
+    // and the data folder's replays/ (the ten newest kept). Neither: nothing is recorded.
+    std::optional<std::filesystem::path> record_file, replays_dir;
 };
 
 int run_headless(const GameOptions& options);

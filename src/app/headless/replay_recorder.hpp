@@ -19,7 +19,7 @@
 
 #include "engine/input.hpp"
 
-namespace scenario {
+namespace app {
 
 class ReplayRecorder {
   public:
@@ -59,4 +59,4 @@ class ReplayRecorder {
     bool pointer_held_ = false;
 };
 
-}  // namespace scenario
+}  // namespace app

@@ -1,9 +1,9 @@
-#include "app/scenario/replay_recorder.hpp"
+#include "app/headless/replay_recorder.hpp"
 
 #include <cmath>
 #include <cstdio>
 
-namespace scenario {
+namespace app {
 
 namespace {
 
@@ -149,4 +149,4 @@ std::string ReplayRecorder::script(const std::vector<std::string>& closing) {
     return all;
 }
 
-}  // namespace scenario
+}  // namespace app
