@@ -93,6 +93,7 @@ AutoplayRun run_autoplay_window(const AutoplayOptions& options, const WindowOpti
                                 std::optional<std::filesystem::path> replays_dir) {
     AutoPlayer player = make_player(options);
     if (replays_dir) player.through_input = true;
+    player.closes_ads = true;  // seen over the game, as the window shows them
     GameOptions game;
     game.content_dir = options.content_dir;
     // Neither the player's progress nor the player's log: the store is a fresh one, and

@@ -178,7 +178,7 @@ void AutoPlayer::step(engine::Runtime& rt) {
         release_pointer_ = false;
         return;  // the press and its release each take a frame, as a tap does
     }
-    if (through_input && close_ad(rt.clock().real_time())) return;
+    if ((through_input || closes_ads) && close_ad(rt.clock().real_time())) return;
     if (curbside::Gameplay_Script_Handler::_instance.get())
         in_level(rt);
     else if (rt.scenes().active_name() == curbside::GameScenes::kMenuName)

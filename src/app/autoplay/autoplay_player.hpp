@@ -68,6 +68,10 @@ class AutoPlayer {
     // ad closed as its close box would. Else it sets the vehicle's controls and presses the
     // buttons directly.
     bool through_input = false;
+    // Closes a full-screen ad after a moment, as a player would (as through_input does): in a
+    // window the ad covers the game and takes its clicks, so a driver that played on under it
+    // would play unseen.
+    bool closes_ads = false;
     // Told each action of the front-end's own that is no input event ("ad close").
     std::function<void(const std::string&)> on_command;
 
