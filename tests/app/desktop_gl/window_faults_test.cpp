@@ -242,15 +242,29 @@ bool wait_until(const std::function<bool()>& done, std::chrono::seconds patience
 // journal left) and the log's last line naming the cause.
 TEST_F(WindowFaults, TheDisplayGoingAwayIsAQuitThatKeepsProgressAndSettings) {
     if (!window_run::on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (Debian: xvfb)";
-    // A display number of this process's own, free: test programs run side by side.
-    int number = 6000 + getpid() % 3000;
-    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
-    const std::string display = ":" + std::to_string(number);
-    const pid_t server =
-        start({"Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    ASSERT_GT(server, 0);
-    ASSERT_TRUE(wait_until([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(number)); },
-                           std::chrono::seconds(30)));
+    // A display of its own: Xvfb picks a free number and writes it (test programs, and other
+    // checkouts' tests, run side by side and must never share a server).
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::vector<std::string> args = {"Xvfb", "-displayfd",  "3",         "-screen",
+                                     "0",    "1024x768x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, ends[1], 3);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t server = -1;
+    ASSERT_EQ(posix_spawnp(&server, "Xvfb", &files, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    close(ends[1]);
+    std::string number;
+    char c;
+    while (read(ends[0], &c, 1) == 1 && c != '\n') number += c;
+    close(ends[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    const std::string display = ":" + number;
     const fs::path data = scratch_.path() / "data";
     const fs::path err = scratch_.path() / "stderr.txt";
     const char* old_display = getenv("DISPLAY");
