@@ -64,6 +64,7 @@ class FramePainter {
     render::Canvas& canvas() { return canvas_; }
     const HudPainter& hud() const { return hud_; }
     render::TextAtlas& text() { return text_; }
+    render::UiKit& kit() { return ui_.kit(); }
     const render::View& last_view() const { return view_; }
     // The texts of the zone badges the last frame drew inside the picture, in drawing order.
     const std::vector<std::string>& badges_drawn() const { return badges_drawn_; }

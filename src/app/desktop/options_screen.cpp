@@ -73,11 +73,13 @@ void OptionsScreen::draw() {
     const glm::vec2 size = canvas_.size();
     const Layout l = layout();
     canvas_.fill({0, 0, size.x, size.y}, kBackdrop);
-    canvas_.fill(l.panel, kPanel);
+    // Corners, outlines and lips in the kit's proportions for a 1080-pixel screen.
+    const float k = size.y / 1080;
+    kit_.panel(l.panel, k, kPanel);
     auto label = [&](std::string_view s, SDL_FRect box, engine::Color c, float scale = 1,
                      render::TextAlign align = render::TextAlign::Center) {
-        const int px = text_.fitting_size(s, static_cast<int>(l.font * scale), box);
-        text_.draw(s, px, c, box, align);
+        const render::Face face = scale > 1 ? render::Face::Display : render::Face::Text;
+        kit_.label(s, face, static_cast<int>(l.font * scale), c, box, align);
     };
     label("Options", l.title, kInk, 1.8f);
     for (int r = 0; r < OptionsMenu::kRows; ++r) {
@@ -89,7 +91,8 @@ void OptionsScreen::draw() {
         for (int i = 0; i < n; ++i) {
             const SDL_FRect cell = l.value(r, i, n);
             const bool on = menu_.value(r) == i;
-            canvas_.fill(cell, on ? (chosen ? kChosen : kSecondary) : kCell);
+            kit_.button(cell, k, render::own_colors(on ? (chosen ? kChosen : kSecondary) : kCell),
+                        1, false);
             label(values[i], cell, on ? rgb(0xFFFFFF) : kInk, 0.85f);
         }
     }

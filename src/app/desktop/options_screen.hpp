@@ -1,6 +1,6 @@
 #pragma once
 // The Options screen as the player sees it, over the game (F2 opens and closes it).
-// Needs: the window's canvas and text, and the menu it shows, all outliving it.
+// Needs: the window's canvas and UI kit, and the menu it shows, all outliving it.
 // Gives: the dark backdrop and a panel titled "Options" with a row for each choice: its name,
 // then its values side by side, the one in force filled (the chosen row's in the drop-off
 // orange, the others' in the deep blue), and the keys' hint under them; a click on a value
@@ -12,13 +12,14 @@
 #include "app/desktop/options_menu.hpp"
 #include "render/canvas.hpp"
 #include "render/text_atlas.hpp"
+#include "render/ui_kit.hpp"
 
 namespace app {
 
 class OptionsScreen {
   public:
-    OptionsScreen(render::Canvas& canvas, render::TextAtlas& text, OptionsMenu& menu)
-        : canvas_(canvas), text_(text), menu_(menu) {}
+    OptionsScreen(render::Canvas& canvas, render::UiKit& kit, OptionsMenu& menu)
+        : canvas_(canvas), kit_(kit), menu_(menu) {}
 
     bool click(float x, float y);  // canvas pixels; answers whether the screen is open
     void draw();
@@ -33,7 +34,7 @@ class OptionsScreen {
     Layout layout() const;
 
     render::Canvas& canvas_;
-    render::TextAtlas& text_;
+    render::UiKit& kit_;  // the panel, the cells and the text in the screens' look
     OptionsMenu& menu_;
 };
 

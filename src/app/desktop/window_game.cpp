@@ -286,7 +286,7 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
     ScreenshotNote note(painter.canvas(), painter.text());
     ControlsMenu controls(options.controls);
     ControlsScreen controls_screen(painter.canvas(), painter.text(), controls);
-    OptionsScreen options_screen(painter.canvas(), painter.text(), options_menu);
+    OptionsScreen options_screen(painter.canvas(), painter.kit(), options_menu);
     auto apply_options = [&] {
         const PlayerOptions& o = options_menu.options();
         const bool full = SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN;
