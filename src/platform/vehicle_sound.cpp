@@ -59,7 +59,8 @@ void VehicleSound::update() {
     float speed = std::abs(vc->speed);
     float fraction = vc->max_speed > 0 ? std::clamp(speed / vc->max_speed, 0.0f, 1.0f) : 0;
     engine_level = paused ? 0 : 0.35f + 0.45f * std::clamp(vc->engine_load, 0.0f, 1.0f);
-    const float engine = fx * engine_mix * engine_level;
+    const float own = std::clamp(store().get_float(kEngineVolumeKey, 1), 0.0f, 1.0f);
+    const float engine = fx * own * engine_mix * engine_level;
     hold(engine_low, engine * layer(fraction, 0));
     hold(engine_mid, engine * layer(fraction, 0.5f));
     hold(engine_high, engine * layer(fraction, 1));

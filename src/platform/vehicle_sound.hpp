@@ -8,7 +8,8 @@
 //     volume scaled by the speed lost, full at 8 units/s;
 //   - the horn (`horn`, looping) while the H key is held (a pad's shoulder button holds it too).
 // Every volume is scaled by the player's effects volume, the stored float `volume_key`, read
-// each frame, and the engine's layers by `engine_mix` too: recorded near full scale, they would
+// each frame, and the engine's layers by the player's engine volume (the stored float
+// kEngineVolumeKey, absent: 1) and by `engine_mix` too: recorded near full scale, they would
 // drown the music, so they sit under it (the gameplay test of the mix measures both); all of them
 // fall silent while the game is paused (time scale below 0.01), when the object is switched off and
 // while the vehicle is not the player's (a car on show). Sources are the AudioSource of each
@@ -23,6 +24,8 @@
 namespace engine {
 
 class AudioSource;
+
+inline constexpr const char* kEngineVolumeKey = "Engine_Volume";  // 0..1, the engine's share
 
 class VehicleSound : public Component {
   public:

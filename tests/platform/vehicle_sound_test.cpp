@@ -90,6 +90,13 @@ TEST_F(VehicleSounds, TheEffectsVolumeScalesThemAndAPauseSilencesThem) {
     rt->store().set_float("savedVolume", 0.5f);
     frames(1);
     EXPECT_NEAR(source("EngineLow").volume, full * 0.5f, 0.03f);
+    // The engine's own volume scales its layers under the effects volume.
+    rt->store().set_float(kEngineVolumeKey, 0.5f);
+    frames(1);
+    EXPECT_NEAR(source("EngineLow").volume, full * 0.25f, 0.03f);
+    rt->store().set_float(kEngineVolumeKey, 0);
+    frames(1);
+    EXPECT_FALSE(source("EngineLow").is_playing()) << "the engine silenced";
     rt->clock().set_time_scale(0.0001f);
     frames(1);
     EXPECT_FALSE(source("EngineLow").is_playing());

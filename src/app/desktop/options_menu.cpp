@@ -26,6 +26,8 @@ std::string OptionsMenu::label(int row) {
             return "Zone colours";
         case ReducedMotion:
             return "Reduced motion";
+        case EngineVolume:
+            return "Engine volume";
         default:
             return {};
     }
@@ -44,6 +46,11 @@ std::vector<std::string> OptionsMenu::values(int row) const {
             return {"Chase", "Overhead"};
         case ZoneColours:
             return {"Standard", "Red-green safe"};
+        case EngineVolume: {
+            std::vector<std::string> v;
+            for (int p : kEngineVolumes) v.push_back(std::to_string(p) + "%");
+            return v;
+        }
         default:
             return {"On", "Off"};
     }
@@ -73,6 +80,12 @@ int OptionsMenu::value(int row) const {
             return options_.safe_zone_colours ? 1 : 0;
         case ReducedMotion:
             return options_.reduced_motion ? 0 : 1;
+        case EngineVolume: {  // a volume the list lacks shows as the nearest above
+            auto it = std::find_if(kEngineVolumes.begin(), kEngineVolumes.end(),
+                                   [&](int p) { return p >= options_.engine_volume; });
+            return it == kEngineVolumes.end() ? static_cast<int>(kEngineVolumes.size()) - 1
+                                              : static_cast<int>(it - kEngineVolumes.begin());
+        }
         default:
             return 0;
     }
@@ -105,6 +118,9 @@ void OptionsMenu::step(int by) {
             break;
         case ReducedMotion:
             options_.reduced_motion = v == 0;
+            break;
+        case EngineVolume:
+            options_.engine_volume = kEngineVolumes[v];
             break;
         default:
             return;

@@ -24,6 +24,7 @@ struct PlayerOptions {
     bool rumble = true;              // the pads shake on collisions
     bool safe_zone_colours = false;  // zones not told apart by red and green
     bool reduced_motion = false;     // no pulsing buttons, no camera sway
+    int engine_volume = 100;         // percent of the effects volume the engine plays at
     bool operator==(const PlayerOptions&) const = default;
 };
 
@@ -37,9 +38,11 @@ class OptionsMenu {
         CameraMotion,
         Rumble,
         ZoneColours,
-        ReducedMotion
+        ReducedMotion,
+        EngineVolume
     };
-    static constexpr int kRows = ReducedMotion + 1;
+    static constexpr int kRows = EngineVolume + 1;
+    static constexpr std::array<int, 5> kEngineVolumes = {0, 25, 50, 75, 100};  // percent
     // The frame caps offered, 0 last: none.
     static constexpr std::array<int, 5> kFrameCaps = {30, 60, 120, 144, 0};
 

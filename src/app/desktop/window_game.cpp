@@ -46,6 +46,7 @@
 #include "engine/store.hpp"
 #include "engine/ui.hpp"
 #include "platform/scale_tween.hpp"
+#include "platform/vehicle_sound.hpp"
 #include "render/frame_target.hpp"
 
 namespace app {
@@ -264,6 +265,8 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
     start_choices.rumble = options.rumble;
     start_choices.safe_zone_colours = rt.store().get_int(kSafeZoneColoursKey, 0) == 1;
     start_choices.reduced_motion = rt.store().get_int(engine::kReducedMotionKey, 0) == 1;
+    start_choices.engine_volume = static_cast<int>(std::lround(
+        std::clamp(rt.store().get_float(engine::kEngineVolumeKey, 1), 0.0f, 1.0f) * 100));
     OptionsMenu options_menu(start_choices);
     if (options.camera_overhead_at_start) painter.camera().toggle_overhead();
     device->set_rumble([&input, &options_menu](float strength, double seconds) {
@@ -294,6 +297,8 @@ int run_window(const GameOptions& game, const WindowOptions& wanted) {
             SDL_SetWindowFullscreen(sdl.window, o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         if (o.safe_zone_colours != (rt.store().get_int(kSafeZoneColoursKey, 0) == 1))
             rt.store().set_int(kSafeZoneColoursKey, o.safe_zone_colours ? 1 : 0);
+        if (std::lround(rt.store().get_float(engine::kEngineVolumeKey, 1) * 100) != o.engine_volume)
+            rt.store().set_float(engine::kEngineVolumeKey, o.engine_volume / 100.0f);
         if (o.reduced_motion != (rt.store().get_int(engine::kReducedMotionKey, 0) == 1))
             rt.store().set_int(engine::kReducedMotionKey, o.reduced_motion ? 1 : 0);
         DesktopDevice::PlayerChoices choices = device->player_choices();

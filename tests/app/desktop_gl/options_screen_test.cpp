@@ -22,7 +22,7 @@ TEST(OptionsScreen, ChoicesAreKeptAcrossStartsAndShownFilled) {
     test_folder::Scratch scratch("options_screen");
     const fs::path data = scratch.path() / "data", shot = scratch.path() / "shot.png";
     auto play = [&](const std::string& keys, std::vector<std::string> extra) {
-        std::vector<std::string> args = {"--data-dir", data.string(), "--width", "640",
+        std::vector<std::string> args = {"--data-dir", data.string(), "--width",   "640",
                                          "--height",   "360",         "--windowed"};
         args.insert(args.end(), extra.begin(), extra.end());
         return child_process::run(
@@ -37,13 +37,13 @@ TEST(OptionsScreen, ChoicesAreKeptAcrossStartsAndShownFilled) {
     EXPECT_FALSE(kept.settings.camera_motion);
     EXPECT_TRUE(kept.settings.vsync) << "rows passed over keep their values";
 
-    ASSERT_EQ(play("F2", {"--screenshot", shot.string(), "--after", "1", "--quit-after", "30"}),
-              0);
+    ASSERT_EQ(play("F2", {"--screenshot", shot.string(), "--after", "1", "--quit-after", "30"}), 0);
     const png_test::Picture p = png_test::read(shot);
     ASSERT_EQ(p.width, 640);
-    // At 640 x 360 the rows are 26.3 pixels apart from y = 81.4, each 22 high; the values take
-    // x from 203 to 611, shared out. A spot inside each cell, clear of its text, is the value's fill: the deep
-    // blue where it is in force (the chosen row, the first, in orange), the pale cell where not.
+    // At 640 x 360 the rows are 24.2 pixels apart from y = 77.2, each 20.5 high; the values take
+    // x from 203 to 611, shared out. A spot inside each cell, clear of its text, is the value's
+    // fill: the deep blue where it is in force (the chosen row, the first, in orange), the pale
+    // cell where not.
     struct Spot {
         const char* what;
         int x, y;
@@ -51,11 +51,11 @@ TEST(OptionsScreen, ChoicesAreKeptAcrossStartsAndShownFilled) {
     };
     const Pixel blue{0x2B, 0x4C, 0x7E, 255}, pale{0xE9, 0xE1, 0xD2, 255},
         orange{0xFF, 0x9F, 0x1C, 255};
-    for (const Spot& s : {Spot{"Windowed, the chosen row", 208, 89, orange},
-                          Spot{"30 a second", 208, 142, blue}, Spot{"60", 290, 142, pale},
-                          Spot{"Chase", 208, 168, pale}, Spot{"Overhead", 412, 168, blue},
-                          Spot{"motion On", 208, 194, pale}, Spot{"motion Off", 412, 194, blue},
-                          Spot{"rumble On", 208, 220, blue}}) {
+    for (const Spot& s :
+         {Spot{"Windowed, the chosen row", 208, 85, orange}, Spot{"30 a second", 208, 133, blue},
+          Spot{"60", 290, 133, pale}, Spot{"Chase", 208, 157, pale},
+          Spot{"Overhead", 412, 157, blue}, Spot{"motion On", 208, 182, pale},
+          Spot{"motion Off", 412, 182, blue}, Spot{"rumble On", 208, 206, blue}}) {
         const Pixel q = p.at(s.x, s.y);
         EXPECT_NEAR(q.r, s.colour.r, 3) << s.what;
         EXPECT_NEAR(q.g, s.colour.g, 3) << s.what;
