@@ -176,6 +176,13 @@ void WayFinder::update() {
     distance = way.length;
     way_bearing = way.bearing;
     turn = degrees_between(way_bearing, heading);
+    arrived = false;
+    if (auto* box = target.get()->get_component<engine::BoxCollider>()) {
+        const engine::Transform& t = target.get()->transform();
+        const glm::vec3 local = t.inverse_transform_point(root->transform().position());
+        const glm::vec2 off = glm::vec2(local.x, local.z) - box->center;
+        arrived = std::abs(off.x) <= box->size.x / 2 && std::abs(off.y) <= box->size.y / 2;
+    }
     shown = clear;
 }
 
@@ -188,6 +195,7 @@ static const engine::Register<WayFinder> registration("WayFinder", [](auto& t) {
     t.field("straight_distance", static_cast<float WayFinder::*>(&WayFinder::straight_distance));
     t.field("way_bearing", static_cast<float WayFinder::*>(&WayFinder::way_bearing));
     t.field("routed", static_cast<bool WayFinder::*>(&WayFinder::routed));
+    t.field("arrived", static_cast<bool WayFinder::*>(&WayFinder::arrived));
     t.field("bearing", static_cast<float WayFinder::*>(&WayFinder::bearing));
     t.field("heading", static_cast<float WayFinder::*>(&WayFinder::heading));
     t.field("turn", static_cast<float WayFinder::*>(&WayFinder::turn));

@@ -27,16 +27,20 @@ class HudGuide : public Component {
     // the roads when the vehicle and the target both lie near them, else straight at the target
     // (a walker's way, a place in a park). `bearing` and `straight_distance` keep the straight
     // line to the target beside it.
-    ObjectRef target;               // the place wanted next, or none
-    bool clear = false;             // no dialog, cut-scene or loading screen: the HUD may show
-    bool shown = false;             // the arrow and its distance are on screen: a target and clear
-    float distance = 0;             // units (metres) along `route`: what the label shows
-    float straight_distance = 0;    // units from the vehicle to the target's centre
-    float bearing = 0;              // of the target's centre from the vehicle, straight
-    float way_bearing = 0;          // of the way's next leg: where the arrow points on the map
-    float heading = 0;              // of the vehicle's forward axis
-    float turn = 0;                 // way_bearing - heading, -180..180, positive to the right
-    bool routed = false;            // `route` follows the roads
+    ObjectRef target;             // the place wanted next, or none
+    bool clear = false;           // no dialog, cut-scene or loading screen: the HUD may show
+    bool shown = false;           // the arrow and its distance are on screen: a target and clear
+    float distance = 0;           // units (metres) along `route`: what the label shows
+    float straight_distance = 0;  // units from the vehicle to the target's centre
+    float bearing = 0;            // of the target's centre from the vehicle, straight
+    float way_bearing = 0;        // of the way's next leg: where the arrow points on the map
+    float heading = 0;            // of the vehicle's forward axis
+    float turn = 0;               // way_bearing - heading, -180..180, positive to the right
+    bool routed = false;          // `route` follows the roads
+    // The vehicle stands inside the target's own volume (a zone it parks in, a mission's
+    // start): there is no way left to lead, and an arrow would point at the zone's centre,
+    // behind the car as often as not. The HUD draws a mark to stay instead.
+    bool arrived = false;
     std::vector<glm::vec2> route;   // world x, z: the vehicle first, the target last
     glm::vec2 vehicle{0, 0};        // world x, z
     std::vector<glm::vec2> wanted;  // the places wanted now, the target first

@@ -100,8 +100,16 @@ void HudPainter::draw_guide(const engine::HudGuide& guide, SDL_FRect box, float 
     glm::vec2 centre{box.x + radius, box.y + box.h / 2};
     badge_ = Badge{centre, radius};
     disc(centre, radius, kBackdrop);
-    arrow(centre, radius * 0.8f, guide.arrow_angle(view_turns), kWanted,
-          std::max(1.5f, 2.5f * scale));
+    if (guide.arrived) {
+        // Standing in the zone: a white ring round a dot, "stay here", no direction to read.
+        const Color white{1, 1, 1, 1};
+        disc(centre, radius * 0.62f, white);
+        disc(centre, radius * 0.48f, {0.08f, 0.09f, 0.12f, 1});
+        disc(centre, radius * 0.24f, white);
+    } else {
+        arrow(centre, radius * 0.8f, guide.arrow_angle(view_turns), kWanted,
+              std::max(1.5f, 2.5f * scale));
+    }
     SDL_FRect label{box.x + 2 * radius + 12 * scale, box.y, box.w - 2 * radius - 12 * scale, box.h};
     if (label.w <= 0) return;
     std::string text = guide.distance_text();
