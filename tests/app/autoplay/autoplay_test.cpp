@@ -378,8 +378,7 @@ TEST(Autoplay, TheSightedDriverHasOnlyTheArrowToGoBy) {
 // Runs the game's binary; answers its exit status and what it printed. The output's file is
 // this process's own: the tests of this file run side by side in processes of their own.
 std::pair<int, std::string> run_binary(std::vector<std::string> args) {
-    std::string out_file =
-        testing::TempDir() + "autoplay_out_" + std::to_string(getpid()) + ".txt";
+    std::string out_file = testing::TempDir() + "autoplay_out_" + std::to_string(getpid()) + ".txt";
     args.insert(args.begin(), CURBSIDE_BINARY);
     const int code = child_process::run(args, STDOUT_FILENO, out_file);
     std::ifstream in(out_file);
@@ -470,7 +469,9 @@ TEST(AutoplayReplays, TheDriverThroughThePadAndPointerReplaysToTheSameEndOnEvery
     // come to the same frame's finish, time left and coins: its closing checks say so.
     app::AutoplayOptions options;
     options.content_dir = CURBSIDE_CONTENT_DIR;
-    const std::filesystem::path dir = testing::TempDir() + "autoplay_replays";
+    // A folder of this process: other test runs on the machine write their own beside it.
+    const std::filesystem::path dir =
+        testing::TempDir() + "autoplay_replays_" + std::to_string(getpid());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::map<int, std::string> scripts;
