@@ -217,6 +217,12 @@ void BM_PauseFrame(benchmark::State& state) {
     b.quality(5);
     b.rt->input().queue_key(engine::Key::Up, false);
     b.rt->input().queue_key(engine::Key::Left, false);
+    // The level afresh (the circles above may have ended it), its objective confirmed.
+    b.rt->launch("Level1");
+    b.run(130);
+    b.close_ad();
+    if (!b.press("OkButton")) return state.SkipWithError("the city level has no objective dialog");
+    b.run(70);
     b.rt->input().queue_key(engine::Key::Escape, true);  // the player's pause
     b.game_frame();
     b.rt->input().queue_key(engine::Key::Escape, false);

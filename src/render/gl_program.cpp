@@ -15,7 +15,8 @@ bool is_es() {
     return epoxy_is_desktop_gl() == 0;
 }
 
-GLuint compile(GLenum stage, const std::string& name, std::string& error) {
+GLuint compile(GLenum stage, const std::string& name, const std::string& defines,
+               std::string& error) {
     const char* body = shader_source(name);
     if (!body) {
         error = "no shader " + name;
@@ -24,9 +25,9 @@ GLuint compile(GLenum stage, const std::string& name, std::string& error) {
     const char* preamble = is_es() ? "#version 300 es\nprecision highp float;\n"
                                      "precision highp sampler2DShadow;\n"
                                    : "#version 330 core\n";
-    const char* parts[] = {preamble, body};
+    const char* parts[] = {preamble, defines.c_str(), body};
     GLuint s = glCreateShader(stage);
-    glShaderSource(s, 2, parts, nullptr);
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -52,11 +53,12 @@ GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
-std::string GlProgram::build(const std::string& vertex, const std::string& fragment) {
+std::string GlProgram::build(const std::string& vertex, const std::string& fragment,
+                             const std::string& defines) {
     std::string error;
-    GLuint v = compile(GL_VERTEX_SHADER, vertex, error);
+    GLuint v = compile(GL_VERTEX_SHADER, vertex, defines, error);
     if (!v) return error;
-    GLuint f = compile(GL_FRAGMENT_SHADER, fragment, error);
+    GLuint f = compile(GL_FRAGMENT_SHADER, fragment, defines, error);
     if (!f) {
         glDeleteShader(v);
         return error;

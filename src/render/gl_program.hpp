@@ -25,7 +25,9 @@ class GlProgram {
     GlProgram& operator=(const GlProgram&) = delete;
 
     // Empty, or why the program did not build (the shader's name and the driver's log).
-    std::string build(const std::string& vertex, const std::string& fragment);
+    // `defines`: lines put after the preamble in both shaders ("#define MAY_FADE\n").
+    std::string build(const std::string& vertex, const std::string& fragment,
+                      const std::string& defines = {});
     void use() const { glUseProgram(id_); }
     GLint uniform(const char* name);
 

@@ -121,6 +121,7 @@ glm::vec4 linear_from_srgb(glm::vec4 c) {
 SceneRenderer::SceneRenderer(std::filesystem::path content_dir, LogFn log)
     : content_dir_(std::move(content_dir)), log_(std::move(log)) {
     error_ = lit_.build("lit.vert", "lit.frag");
+    if (error_.empty()) error_ = lit_fading_.build("lit.vert", "lit.frag", "#define MAY_FADE\n");
     if (error_.empty()) error_ = depth_.build("depth.vert", "depth.frag");
     if (error_.empty()) error_ = sky_.build("sky.vert", "sky.frag");
     if (error_.empty()) error_ = id_program_.build("id.vert", "id.frag");
@@ -341,8 +342,10 @@ void SceneRenderer::fade_what_hides(float dt) {
     if (!any) return;
     for (auto& [key, b] : batches_) {
         if (key.pass > 1) continue;
-        for (size_t i = 0; i < b.instances.size(); ++i)
+        for (size_t i = 0; i < b.instances.size(); ++i) {
             b.instances[i].fade = sight_[b.ids[i] - 1].fade;
+            b.faded = b.faded || b.instances[i].fade > 0;
+        }
     }
 }
 
@@ -617,6 +620,7 @@ void SceneRenderer::gather(const engine::World& world, const View& view,
         b.instances.clear();
         b.ids.clear();
         b.in_sun = 0;
+        b.faded = false;
     }
     id_infos_.clear();
     badges_.clear();
@@ -761,22 +765,24 @@ void SceneRenderer::submit(const View& view, glm::ivec2 size, const RenderSettin
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    lit_.use();
-    lit_.set("u_view_projection", view.view_projection());
-    lit_.set("u_light_projection", light_projection(view));
-    lit_.set("u_shadow_on", settings.shadow_size > 0 ? 1.0f : 0.0f);
-    lit_.set("u_sun_direction", kSunDirection);
-    lit_.set("u_sun_color", kSunColor);
-    lit_.set("u_sky_color", kSkyAmbient);
-    lit_.set("u_ground_color", kGroundAmbient);
     const glm::vec4 fog = linear_from_srgb(glm::vec4(kHorizon, 1));
-    lit_.set("u_fog_color", glm::vec3(fog));
-    lit_.set("u_fog_range", glm::vec2(settings.draw_distance * 0.45f, settings.draw_distance));
-    lit_.set("u_eye", view.eye);
-    lit_.set("u_base", 0);
-    lit_.set("u_detail", 1);
-    lit_.set("u_shadow", 2);
-    lit_.set("u_unlit", 0.0f);
+    for (GlProgram* p : {&lit_fading_, &lit_}) {
+        p->use();
+        p->set("u_view_projection", view.view_projection());
+        p->set("u_light_projection", light_projection(view));
+        p->set("u_shadow_on", settings.shadow_size > 0 ? 1.0f : 0.0f);
+        p->set("u_sun_direction", kSunDirection);
+        p->set("u_sun_color", kSunColor);
+        p->set("u_sky_color", kSkyAmbient);
+        p->set("u_ground_color", kGroundAmbient);
+        p->set("u_fog_color", glm::vec3(fog));
+        p->set("u_fog_range", glm::vec2(settings.draw_distance * 0.45f, settings.draw_distance));
+        p->set("u_eye", view.eye);
+        p->set("u_base", 0);
+        p->set("u_detail", 1);
+        p->set("u_shadow", 2);
+        p->set("u_unlit", 0.0f);
+    }
     glActiveTexture(GL_TEXTURE2);
     // A sampler2DShadow must see a depth texture even when shadows are off.
     if (!shadow_tex_) {
@@ -791,10 +797,16 @@ void SceneRenderer::submit(const View& view, glm::ivec2 size, const RenderSettin
     }
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
 
+    const GlProgram* bound = &lit_;  // the last one set up above
     auto draw_pass = [&](int pass) {
         GLuint bound_base = 0, bound_detail = 0;
         for (auto& [key, b] : batches_) {
             if (key.pass != pass || b.instances.empty()) continue;
+            const GlProgram* program = b.faded ? &lit_fading_ : &lit_;
+            if (program != bound) {
+                program->use();
+                bound = program;
+            }
             if (key.base != bound_base) {
                 glActiveTexture(GL_TEXTURE0);
                 glBindTexture(GL_TEXTURE_2D, key.base);
@@ -818,6 +830,8 @@ void SceneRenderer::submit(const View& view, glm::ivec2 size, const RenderSettin
     // The beacons: unlit light added over everything, through the buildings too.
     glDisable(GL_DEPTH_TEST);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    lit_.use();
+    bound = &lit_;
     lit_.set("u_unlit", 1.0f);
     draw_pass(3);
     glDepthMask(GL_TRUE);

@@ -215,7 +215,7 @@ class SceneRenderer {
     LogFn log_;
     std::string error_;
     VehicleLookup vehicles_;
-    GlProgram lit_, depth_, sky_;
+    GlProgram lit_, lit_fading_, depth_, sky_;  // lit_fading_: lit_ with the screen-door fade
     GLuint sky_vao_ = 0, white_ = 0;
     GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
     int shadow_size_ = 0;
@@ -228,6 +228,7 @@ class SceneRenderer {
         std::vector<Instance> instances;
         std::vector<uint32_t> ids;  // per instance, into id_infos_ (1-based)
         int in_sun = 0;             // instances inside the shadow map's box
+        bool faded = false;         // some instance is drawn faded
     };
     std::map<BatchKey, Batch> batches_;
     std::vector<IdInfo> id_infos_;

@@ -42,7 +42,11 @@ float sun_visible(vec3 n) {
 }
 
 void main() {
+#ifdef MAY_FADE
+    // Only batches with a faded instance are drawn with this: a shader that may discard
+    // keeps a software renderer from testing depth before shading.
     if (v_fade > 0.0 && dither_threshold(gl_FragCoord.xy) < v_fade) discard;
+#endif
     vec3 n = normalize(v_normal);
     vec4 base = v_color * texture(u_base, v_uv) * texture(u_detail, v_uv);
     if (u_unlit > 0.5) {
