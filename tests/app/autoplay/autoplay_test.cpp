@@ -493,8 +493,9 @@ TEST(AutoplayReplays, TheDriverThroughThePadAndPointerReplaysToTheSameEndOnEvery
         std::ofstream(file, std::ios::binary) << script;
         auto [status, out] = run_binary({"scenario", file.string()});
         EXPECT_EQ(status, 0) << file;
-        EXPECT_TRUE(out.ends_with("5 passed, 0 failed\n")) << file << "\n"
-                                                           << out.substr(out.size() - 400);
+        EXPECT_TRUE(out.ends_with("5 passed, 0 failed\n"))
+            << file << "\n"
+            << out.substr(out.size() > 400 ? out.size() - 400 : 0);
     }
     std::filesystem::remove_all(dir);
 }
