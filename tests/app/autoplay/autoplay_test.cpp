@@ -30,6 +30,13 @@ extern char** environ;
 
 namespace {
 
+// A file or folder of this process's own in the temporary folder, `name` then the process id then
+// `ending`: the tests run side by side in processes of their own, and other builds on the same
+// machine run them too.
+std::filesystem::path scratch(const std::string& name, const std::string& ending = "") {
+    return testing::TempDir() + name + "_" + std::to_string(getpid()) + ending;
+}
+
 const std::filesystem::path kYard =
     std::filesystem::path(CURBSIDE_SOURCE_DIR) / "tests/app/autoplay_content";
 
@@ -330,7 +337,7 @@ TEST(Autoplay, ALaterRangeStartsAtItsFirstLevelAndGoesThroughTheMenu) {
 TEST(Autoplay, ALevelThatIsNotCompletedEndsTheRunAsFailed) {
     // The shipped city with a road graph that leads nowhere near its zones: the driver heads
     // for a far-away road and the countdown runs out.
-    std::filesystem::path content = testing::TempDir() + "autoplay_lost_city";
+    std::filesystem::path content = scratch("autoplay_lost_city");
     std::filesystem::remove_all(content);
     std::filesystem::copy(CURBSIDE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
     std::ofstream(content / "roads.json", std::ios::trunc)
@@ -355,7 +362,7 @@ TEST(Autoplay, TheSightedDriverHasOnlyTheArrowToGoBy) {
     // straight at the zone, through the blocks between. The sighted driver needs no roads of
     // its own, so it plays; but led into the buildings it pushes against them and loses level 1,
     // where the arrow along the roads wins it.
-    std::filesystem::path content = testing::TempDir() + "autoplay_straight_arrow";
+    std::filesystem::path content = scratch("autoplay_straight_arrow");
     std::filesystem::remove_all(content);
     std::filesystem::copy(CURBSIDE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
     std::ofstream(content / "roads.json", std::ios::trunc) << "not a road graph";
@@ -378,12 +385,12 @@ TEST(Autoplay, TheSightedDriverHasOnlyTheArrowToGoBy) {
 // Runs the game's binary; answers its exit status and what it printed. The output's file is
 // this process's own: the tests of this file run side by side in processes of their own.
 std::pair<int, std::string> run_binary(std::vector<std::string> args) {
-    std::string out_file = testing::TempDir() + "autoplay_out_" + std::to_string(getpid()) + ".txt";
+    std::string out_file = scratch("autoplay_out", ".txt");
     args.insert(args.begin(), CURBSIDE_BINARY);
     const int code = child_process::run(args, STDOUT_FILENO, out_file);
-    std::ifstream in(out_file);
     std::stringstream text;
-    text << in.rdbuf();
+    text << std::ifstream(out_file).rdbuf();
+    std::filesystem::remove(out_file);
     return {code, text.str()};
 }
 
@@ -439,7 +446,7 @@ TEST(AutoplayMedals, TheDriverEarnsGoldOnEveryLevelWithTheShippedTargets) {
     }
 
     // The file the command writes from this run gives the same: gold, within the margin.
-    const std::filesystem::path written = testing::TempDir() + "medals_written.json";
+    const std::filesystem::path written = scratch("medals_written", ".json");
     std::string why;
     ASSERT_TRUE(app::write_medals(written, run, why)) << why;
     const curbside::MedalTable table = curbside::MedalTable::load(written);
@@ -451,16 +458,18 @@ TEST(AutoplayMedals, TheDriverEarnsGoldOnEveryLevelWithTheShippedTargets) {
         EXPECT_LT(t.gold, t.silver) << r.level;
         EXPECT_LT(t.silver, t.bronze) << r.level;
     }
+    std::filesystem::remove(written);
 }
 
 TEST(AutoplayBinary, WritesTheMedalTargetsOnlyWhenEveryLevelWasWon) {
-    const std::string file = testing::TempDir() + "medals_binary.json";
+    const std::string file = scratch("medals_binary", ".json");
     std::filesystem::remove(file);
     auto [status, out] =
         run_binary({"autoplay", "--headless", "--levels", "1-2", "--write-medals", file});
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(curbside::MedalTable::load(file).levels().size(), 2u);
     EXPECT_FALSE(std::filesystem::exists(file + ".part"));
+    std::filesystem::remove(file);
 }
 
 TEST(AutoplayReplays, TheDriverThroughThePadAndPointerReplaysToTheSameEndOnEveryLevel) {
@@ -469,9 +478,7 @@ TEST(AutoplayReplays, TheDriverThroughThePadAndPointerReplaysToTheSameEndOnEvery
     // come to the same frame's finish, time left and coins: its closing checks say so.
     app::AutoplayOptions options;
     options.content_dir = CURBSIDE_CONTENT_DIR;
-    // A folder of this process: other test runs on the machine write their own beside it.
-    const std::filesystem::path dir =
-        testing::TempDir() + "autoplay_replays_" + std::to_string(getpid());
+    const std::filesystem::path dir = scratch("autoplay_replays");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::map<int, std::string> scripts;
