@@ -38,7 +38,10 @@ void CoinFlight::start() {
 void CoinFlight::update() {
     const double now = runtime().clock().real_time();
     const long long total = total_of(counter.get());
-    if (total > last_total_ && last_total_ >= 0 && now - born_ > 1) flying_since_ = now;
+    if (total != last_total_ && total >= 0 && last_total_ >= 0 && now - born_ > 1) {
+        flying_since_ = now;
+        outgoing_ = total < last_total_;
+    }
     if (total >= 0) last_total_ = total;
     if (flying_since_ >= 0 && now - flying_since_ > seconds) flying_since_ = -1;
 }
@@ -52,13 +55,15 @@ std::vector<glm::vec2> CoinFlight::positions(const Ui& ui) const {
     const double now = runtime().clock().real_time();
     const float t = static_cast<float>((now - flying_since_) / seconds);
     const glm::vec2 size = ui.screen_size();
-    const glm::vec2 from{size.x / 2, size.y / 2}, to = centre_of(*target);
+    const glm::vec2 middle{size.x / 2, size.y / 2}, counter_at = centre_of(*target);
+    const glm::vec2 from = outgoing_ ? counter_at : middle, to = outgoing_ ? middle : counter_at;
     // Each coin flies for 1 / (1 + stagger * (coins - 1)) of the whole time.
     const float span = 1 / (1 + kStagger * static_cast<float>(coins - 1));
     for (int i = 0; i < coins; ++i) {
         const float own = (t - kStagger * span * static_cast<float>(i)) / span;
         if (own <= 0 || own >= 1) continue;
-        const float eased = own * own;  // slow off, fast into the counter
+        // Into the counter: slow off, fast in. Out of it: fast off, slowing as it goes.
+        const float eased = outgoing_ ? 1 - (1 - own) * (1 - own) : own * own;
         // Arcs a little above the straight line, by the distance times 0.2 at its middle.
         const glm::vec2 line = from + (to - from) * eased;
         const float lift = 0.2f * glm::length(to - from) * 4 * eased * (1 - eased);

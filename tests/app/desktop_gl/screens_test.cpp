@@ -103,6 +103,7 @@ class Screens : public ::testing::Test {
                                  "hud_banner_on",
                                  "hud_banner_off",
                                  "shop_owned",
+                                 "shop_spend",
                                  "parking_indicator",
                                  "parking_no_indicator",
                                  "parking_indicator_800",
@@ -420,17 +421,46 @@ TEST_F(Screens, TheLevelsHudStaysPutWhenTheTopBannerGoes) {
 }
 
 TEST_F(Screens, ABoughtVehicleWearsItsOwnedMark) {
-    // shop_purchase.scn prints the mark's rectangle before the picture taken just after the
-    // purchase: a green badge with the word in dark ink and its tick.
+    // shop_purchase.scn prints the mark's rectangle (after the coin counter's) before the
+    // picture taken once the purchase's coins have flown: a green badge with the word in dark
+    // ink and its tick.
     const std::vector<Rect> rects = printed_rects(shot_dir() / "shop_purchase.out", 1080);
-    ASSERT_EQ(rects.size(), 1u);
+    ASSERT_EQ(rects.size(), 2u);
     const Picture& pic = picture("shop_owned");
     if (pic.width != 1920) return;
-    const Rect r = rects[0];
+    const Rect r = rects[1];
     const int green =
         count_pixels(pic, r, [](Pixel p) { return p.g > 180 && p.r < 110 && p.b < 160; });
     EXPECT_GT(green, r.w * r.h / 2) << "the badge";
     EXPECT_GT(count_pixels(pic, r, dark), 200) << "the word and its tick";
+}
+
+// The kit's coin: its rim's dark gold and its face's gold, give or take the edges' blending.
+bool coin_gold(Pixel p) {
+    auto near = [](int v, int want) { return std::abs(v - want) <= 12; };
+    return (near(p.r, 0xB8) && near(p.g, 0x6E) && p.b < 40) ||
+           (p.r > 240 && near(p.g, 0xC4) && near(p.b, 0x2D));
+}
+
+TEST_F(Screens, APurchaseSendsCoinsOutOfTheCounter) {
+    // shop_purchase.scn shoots the shop a tenth of a second after a vehicle is bought, the coin
+    // counter's rectangle printed before it: coins are in the air between the counter and the
+    // middle of the window, below the counter; a second later, with the same screen otherwise,
+    // none are.
+    const std::vector<Rect> rects = printed_rects(shot_dir() / "shop_purchase.out", 1080);
+    ASSERT_EQ(rects.size(), 2u);
+    const Picture& flying = picture("shop_spend");
+    const Picture& landed = picture("shop_owned");
+    if (flying.width != 1920 || landed.width != 1920) return;
+    const Rect bar = rects[0];
+    // Below the counter, from the middle of the window to the counter's right edge.
+    const Rect path{960, bar.y + bar.h, bar.x + bar.w - 960, 540 - (bar.y + bar.h)};
+    ASSERT_GT(path.w, 0);
+    ASSERT_GT(path.h, 0);
+    const int in_air = count_pixels(flying, path, coin_gold);
+    // A coin 36 pixels across shows some 400 pixels of its gold round its star and shine.
+    EXPECT_GT(in_air, 250) << "a coin in the air below the counter";
+    EXPECT_LT(count_pixels(landed, path, coin_gold), in_air / 10) << "the coins gone";
 }
 
 TEST_F(Screens, TheParkingIndicatorFillsUnderTheCounterNotOverTheZone) {
