@@ -2,26 +2,15 @@
 
 #include <algorithm>
 
+#include "app/desktop/overlay_palette.hpp"
+
 namespace app {
 
 namespace {
 
-engine::Color rgb(int hex, float alpha = 1) {
-    return {((hex >> 16) & 0xFF) / 255.0f, ((hex >> 8) & 0xFF) / 255.0f, (hex & 0xFF) / 255.0f,
-            alpha};
-}
+using namespace overlay;
 
-const engine::Color kBackdrop = rgb(0x14171F, 0.85f);
-const engine::Color kPanel = rgb(0xFFF8EC);
-const engine::Color kInk = rgb(0x1E2430);
-const engine::Color kCell = rgb(0xE9E1D2);
-const engine::Color kChosen = rgb(0xFF9F1C);
 const engine::Color kTaken = rgb(0xF6C9A0);
-const engine::Color kSecondary = rgb(0x2B4C7E);
-
-bool inside(const SDL_FRect& r, float x, float y) {
-    return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
-}
 
 }  // namespace
 
@@ -59,14 +48,16 @@ ControlsScreen::Layout ControlsScreen::layout() const {
 bool ControlsScreen::click(float x, float y) {
     if (!menu_.is_open()) return false;
     const Layout l = layout();
-    if (inside(l.reset, x, y)) {
+    const SDL_FPoint point{x, y};
+    auto hit = [&point](SDL_FRect r) { return SDL_PointInFRect(&point, &r); };
+    if (hit(l.reset)) {
         menu_.select(ControlsMenu::kResetRow, menu_.column());
         menu_.press();
         return true;
     }
     for (int r = 0; r < kActionCount; ++r)
         for (int c = 0; c < ControlsMenu::kColumns; ++c)
-            if (inside(l.cell(r, c), x, y)) {
+            if (hit(l.cell(r, c))) {
                 menu_.select(r, c);
                 menu_.press();
                 return true;

@@ -2,25 +2,13 @@
 
 #include <algorithm>
 
+#include "app/desktop/overlay_palette.hpp"
+
 namespace app {
 
 namespace {
 
-engine::Color rgb(int hex, float alpha = 1) {
-    return {((hex >> 16) & 0xFF) / 255.0f, ((hex >> 8) & 0xFF) / 255.0f, (hex & 0xFF) / 255.0f,
-            alpha};
-}
-
-const engine::Color kBackdrop = rgb(0x14171F, 0.85f);
-const engine::Color kPanel = rgb(0xFFF8EC);
-const engine::Color kInk = rgb(0x1E2430);
-const engine::Color kCell = rgb(0xE9E1D2);
-const engine::Color kChosen = rgb(0xFF9F1C);
-const engine::Color kSecondary = rgb(0x2B4C7E);
-
-bool inside(const SDL_FRect& r, float x, float y) {
-    return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
-}
+using namespace overlay;
 
 }  // namespace
 
@@ -56,10 +44,12 @@ OptionsScreen::Layout OptionsScreen::layout() const {
 bool OptionsScreen::click(float x, float y) {
     if (!menu_.is_open()) return false;
     const Layout l = layout();
+    const SDL_FPoint point{x, y};
+    auto hit = [&point](SDL_FRect r) { return SDL_PointInFRect(&point, &r); };
     for (int r = 0; r < OptionsMenu::kRows; ++r) {
         const int n = static_cast<int>(menu_.values(r).size());
         for (int i = 0; i < n; ++i)
-            if (inside(l.value(r, i, n), x, y)) {
+            if (hit(l.value(r, i, n))) {
                 menu_.select(r);
                 menu_.step(i - menu_.value(r));
                 return true;
